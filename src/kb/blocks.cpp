@@ -1,0 +1,48 @@
+#include "kb/blocks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace infero {
+
+int16_t blockCount = 0;
+
+namespace {
+FatalHandler fatalHandler = nullptr;
+}
+
+void setFatalHandler(FatalHandler handler) {
+    fatalHandler = handler;
+}
+
+void fatalExit(const char* message) {
+    std::fputs(message, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    if (fatalHandler != nullptr) fatalHandler(message);
+    std::_Exit(3);
+}
+
+void* allocBlock(int32_t count, int32_t size) {
+    // The block size is the 32-bit product, as the callers have always computed it.
+    const int64_t wanted = static_cast<int64_t>(count) * static_cast<int64_t>(size);
+    const auto bytes = static_cast<int32_t>(static_cast<uint32_t>(wanted));
+    void* block = nullptr;
+    if (bytes >= 0 && wanted == bytes) block = std::calloc(bytes == 0 ? 1 : static_cast<size_t>(bytes), 1);
+    if (block == nullptr) {
+        char message[100];
+        std::snprintf(message, sizeof message, "Attempted to allocate a block of size %ld:\nAllocCount=%d",
+                      static_cast<long>(bytes), blockCount);
+        fatalExit(message);
+    }
+    ++blockCount;
+    return block;
+}
+
+void freeBlock(void* block) {
+    std::free(block);
+    --blockCount;
+}
+
+}  // namespace infero

@@ -1,0 +1,23 @@
+// The one allocator of model memory: zero-filled blocks, counted.
+#pragma once
+
+#include <cstdint>
+
+namespace infero {
+
+// Number of blocks now held; only the out-of-memory message reads it.
+extern int16_t blockCount;
+
+// Returns a zero-filled block of count x size bytes. Never fails: when the
+// memory is not there the program ends through fatalExit.
+void* allocBlock(int32_t count, int32_t size);
+void freeBlock(void* block);
+
+// Called with the message before the process ends on a fatal error. The
+// desktop program installs one that shows the message; the default writes
+// nothing (fatalExit always writes the message to standard error itself).
+using FatalHandler = void (*)(const char* message);
+void setFatalHandler(FatalHandler handler);
+[[noreturn]] void fatalExit(const char* message);
+
+}  // namespace infero
