@@ -1,0 +1,21 @@
+// The trail: the running record of a consultation.
+#pragma once
+
+#include <cstdint>
+
+namespace infero {
+
+// Never null once the program has started (or once replaceTrail was called).
+extern char* trailText;
+
+// Appends a zero-terminated text to trailText.
+void appendTrail(const char* text);
+
+// Replaces trailText by a new block of blockSize bytes (at least the text's
+// length + 1) holding text: "No model is loaded.", "The model is not running yet.", ...
+void replaceTrail(const char* text, int32_t blockSize);
+
+// Tells the trail's viewer (through the installed exchanges) to reload trailText.
+void refreshTrail();
+
+}  // namespace infero
