@@ -1,0 +1,284 @@
+#include "rules/compiler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "kb/blocks.h"
+#include "rules/operand_text.h"
+#include "rules/rule_number.h"
+
+namespace infero {
+
+namespace {
+
+// The inner steps report 0 for success and 1 for failure, the opposite of compileRule.
+constexpr int16_t kStepOk = 0;
+constexpr int16_t kStepFailed = 1;
+
+// Capacity of the token and literal tables; the prover relies on at most this many of each.
+constexpr int kMaxTerms = 1000;
+constexpr const char* kTooManyTerms = "Rule is too long: more than 1000 terms.";
+
+// One instance for all compiles: parsing cuts operand texts in place in the
+// working copy and collects tokens and rows here, so it allocates nothing but
+// the copy's growth for an unusually long text.
+struct CompileScratch {
+    int16_t code[kMaxTerms];
+    int16_t codeCount;
+    int16_t literalQuestion[kMaxTerms];
+    int16_t literalAnswer[kMaxTerms];
+    int16_t literalDecision[kMaxTerms];
+    int16_t literalCount;
+    std::vector<char> workingCopy;
+    // Nesting of parseOr. Every level below the first waits to emit an operator or
+    // a TOKEN_NOT and the innermost emits a literal, so a depth above kMaxTerms
+    // could never compile: refusing there bounds the recursion without changing
+    // what is accepted.
+    int depth;
+};
+
+CompileScratch scratch;
+
+// The separators and messages that tell parseOr and parseAnd apart.
+struct OperatorLevel {
+    const char* separator;
+    const char* leadingOperator;
+    const char* trailingOperator;
+    const char* loneOperator;
+    const char* danglingMessage;
+    const char* danglingInGroupMessage;
+    const char* emptySideMessage;
+    int16_t token;
+    int16_t (*parseWithoutSplit)(char* text);
+};
+
+int16_t parseOr(char* text);
+int16_t parseAnd(char* text);
+int16_t parseNot(char* text);
+
+const OperatorLevel kOrLevel = {" or ",
+                                "or ",
+                                " or",
+                                "or",
+                                "Or operator not given two operands.",
+                                "OR operator not given two operands.",
+                                "OR error",
+                                TOKEN_OR,
+                                parseAnd};
+
+const OperatorLevel kAndLevel = {" and ",
+                                 "and ",
+                                 " and",
+                                 "and",
+                                 "AND operator not used properly.",
+                                 "AND operator not used properly.",
+                                 "Error with AND.",
+                                 TOKEN_AND,
+                                 parseNot};
+
+int16_t fail(const char* message) {
+    setErrorText("%s", message);
+    return kStepFailed;
+}
+
+int16_t emitToken(int16_t token) {
+    if (scratch.codeCount >= kMaxTerms) return fail(kTooManyTerms);
+    scratch.code[scratch.codeCount++] = token;
+    return kStepOk;
+}
+
+int16_t addLiteral(int16_t question, int16_t answer, int16_t decision) {
+    if (scratch.literalCount >= kMaxTerms) return fail(kTooManyTerms);
+    scratch.literalQuestion[scratch.literalCount] = question;
+    scratch.literalAnswer[scratch.literalCount] = answer;
+    scratch.literalDecision[scratch.literalCount] = decision;
+    ++scratch.literalCount;
+    return kStepOk;
+}
+
+int16_t addDecisionLiteral(int16_t decision) {
+    return addLiteral(0, 0, decision);
+}
+
+int16_t addQuestionLiteral(int16_t question, int16_t answer) {
+    return addLiteral(question, answer, 0);
+}
+
+int16_t emitLiteralToken() {
+    return emitToken(static_cast<int16_t>(TOKEN_LITERAL + scratch.literalCount));
+}
+
+int16_t checkOperand(char* text) {
+    if (isBlank(text)) return fail("Empty rule");
+    int opening = 0;
+    int closing = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '(') ++opening;
+        if (*c == ')') ++closing;
+    }
+    if (opening > closing) return fail("Too many ('s.");
+    if (closing > opening) return fail("Too many )'s.");
+    char* open = skipSpaces(text);
+    if (*open != '(') return kStepOk;
+    char* close = findMatchingParenthesis(open);
+    if (close != nullptr && isBlank(close + 1)) *open = *close = ' ';
+    return kStepOk;
+}
+
+bool hasDanglingOperator(const char* text, const OperatorLevel& level) {
+    return startsWith(text, level.leadingOperator) || endsWith(text, level.trailingOperator) ||
+           std::strcmp(text, level.loneOperator) == 0;
+}
+
+int16_t parseSplit(char* text, char* separator, const OperatorLevel& level) {
+    char* right = separator + std::strlen(level.separator);
+    *separator = '\0';
+    if (!hasLetterOrDigit(text) || !hasLetterOrDigit(right)) return fail(level.emptySideMessage);
+    if (parseOr(text) != kStepOk) return kStepFailed;
+    if (parseOr(right) != kStepOk) return kStepFailed;
+    return emitToken(level.token);
+}
+
+// Both settings share these steps; only the separator, the messages, the token
+// and the next level differ.
+int16_t parseLevel(char* text, const OperatorLevel& level) {
+    if (checkOperand(text) != kStepOk) return kStepFailed;
+    char* open = std::strchr(text, '(');
+    char* separator = std::strstr(text, level.separator);
+    char* split = nullptr;
+    if (open == nullptr || separator == nullptr || separator < open) {
+        if (hasDanglingOperator(text, level))
+            return fail(open == nullptr ? level.danglingMessage : level.danglingInGroupMessage);
+        split = separator;
+    } else {
+        // Only the first group is looked past: a separator after a second "(" splits nothing here.
+        char* close = findMatchingParenthesis(open);
+        if (close == nullptr) return fail("this should never occur!");
+        char* rest = close + 1;
+        char* nextSeparator = std::strstr(rest, level.separator);
+        if (nextSeparator != nullptr && !hasOpeningBefore(rest, nextSeparator)) split = nextSeparator;
+    }
+    if (split == nullptr) return level.parseWithoutSplit(text);
+    return parseSplit(text, split, level);
+}
+
+int16_t parseOr(char* text) {
+    if (scratch.depth >= kMaxTerms) return fail(kTooManyTerms);
+    ++scratch.depth;
+    const int16_t result = parseLevel(text, kOrLevel);
+    --scratch.depth;
+    return result;
+}
+
+int16_t parseAnd(char* text) {
+    return parseLevel(text, kAndLevel);
+}
+
+int16_t failInvalidVariable(const char* variable) {
+    setErrorText("%s is not a valid variable", variable);
+    return kStepFailed;
+}
+
+int16_t parseLiteral(char* text) {
+    if (checkOperand(text) != kStepOk) return kStepFailed;
+    if (isBlank(text)) return fail("missing variable");
+    const char* variable = trimSpaces(text);
+    const char* decision = std::strchr(variable, 'd');
+    const char* question = std::strchr(variable, 'q');
+    const char* answer = std::strchr(variable, 'a');
+    if (decision != nullptr) {
+        if (question != nullptr || answer != nullptr) return failInvalidVariable(variable);
+        if (emitLiteralToken() != kStepOk) return kStepFailed;
+        return addDecisionLiteral(readRuleNumber(decision + 1));
+    }
+    if (question == nullptr || answer == nullptr) return failInvalidVariable(variable);
+    if (emitLiteralToken() != kStepOk) return kStepFailed;
+    return addQuestionLiteral(readRuleNumber(question + 1), readRuleNumber(answer + 1));
+}
+
+int16_t parseNot(char* text) {
+    if (checkOperand(text) != kStepOk) return kStepFailed;
+    char* word = skipSpaces(text);
+    if (startsWith(word, "not ") || startsWith(word, "not(")) {
+        if (parseOr(word + 3) != kStepOk) return kStepFailed;
+        return emitToken(TOKEN_NOT);
+    }
+    return parseLiteral(text);
+}
+
+// A space in front lets a text that begins with "if " be found as " if ".
+// Only A to Z are folded: accented letters are no part of the language.
+char* makeWorkingCopy(const char* text) {
+    const size_t length = text == nullptr ? 0 : std::strlen(text);
+    std::vector<char>& copy = scratch.workingCopy;
+    copy.resize(length + 2);
+    copy[0] = ' ';
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        copy[i + 1] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    copy[length + 1] = '\0';
+    return copy.data();
+}
+
+int16_t* copyOut(const int16_t* values, int16_t count) {
+    auto* array = new (std::nothrow) int16_t[static_cast<size_t>(count)];
+    if (array == nullptr) {
+        char message[100];
+        std::snprintf(message, sizeof message, "Attempted to allocate a block of size %ld:\nAllocCount=%d",
+                      static_cast<long>(count * sizeof(int16_t)), blockCount);
+        fatalExit(message);
+    }
+    std::copy(values, values + count, array);
+    return array;
+}
+
+void storeCompiled(Rule& rule, int16_t thenDecision) {
+    releaseCompiled(rule);
+    rule.code = copyOut(scratch.code, scratch.codeCount);
+    rule.codeLength = scratch.codeCount;
+    rule.litQuestion = copyOut(scratch.literalQuestion, scratch.literalCount);
+    rule.litAnswer = copyOut(scratch.literalAnswer, scratch.literalCount);
+    rule.litDecision = copyOut(scratch.literalDecision, scratch.literalCount);
+    rule.literalCount = scratch.literalCount;
+    rule.thenDecision = thenDecision;
+}
+
+}  // namespace
+
+int16_t compileRule(Rule& rule) {
+    char* copy = makeWorkingCopy(rule.text);
+    char* ifWord = std::strstr(copy, " if ");
+    if (ifWord == nullptr) {
+        setErrorText("IF missing");
+        return 0;
+    }
+    // The search starts at the space that ends " if ", so «if then d2» finds its
+    // " then " there and leaves an empty condition.
+    char* thenWord = std::strstr(ifWord + 3, " then ");
+    if (thenWord == nullptr) {
+        setErrorText("THEN missing");
+        return 0;
+    }
+    char* condition = std::min(ifWord + 4, thenWord);
+    char* thenPart = thenWord + 6;
+    *thenWord = '\0';
+
+    scratch.codeCount = 0;
+    scratch.literalCount = 0;
+    scratch.depth = 0;
+    if (parseOr(condition) != kStepOk) return 0;
+
+    const char* decision = std::strchr(thenPart, 'd');
+    if (decision == nullptr) {
+        setErrorText("decision missing");
+        return 0;
+    }
+    storeCompiled(rule, readRuleNumber(decision + 1));
+    return 1;
+}
+
+}  // namespace infero
