@@ -1,0 +1,57 @@
+// The program's control kinds over Qt widgets: push buttons with standard or
+// bitmap faces, radio buttons, check boxes, shaded panels and lines, static
+// texts, text fields, lists and registered control classes.
+//
+// A click on a button, radio button or check box sends a CommandEvent with
+// the control's id to the control's parent, as the program's dialogs expect.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "shell/dialogtemplate.h"
+
+namespace infero {
+
+// Ids of the standard buttons.
+enum : int { ID_OK = 1, ID_CANCEL = 2, ID_ABORT = 3, ID_HELP = 998 };
+
+// Offsets of a bitmap button's faces from its id: resources/bitmaps/<id + offset>.bmp.
+constexpr int kNormalFaceOffset = 1000;
+constexpr int kPressedFaceOffset = 3000;
+
+// A new control of the template's kind, child of parent, placed at the
+// template's place in pixels (converted with the parent's font). Its id is
+// kept on the widget (see controlId).
+QWidget* createControl(const ControlTemplate& control, QWidget* parent);
+
+// A bitmap push button with the faces numbered after id, or a text button
+// when the program has no such bitmaps.
+QWidget* createBitmapButton(int id, const QString& text, QWidget* parent);
+
+// The picture resources/bitmaps/<number>.bmp; null when there is none.
+QPixmap controlBitmap(int number);
+
+// The id a control was created with; -1 for any other widget.
+int controlId(const QWidget* widget);
+void setControlId(QWidget* widget, int id);
+
+// Control classes of the program's own ("AboutSurface"), for custom:Name controls.
+using ControlFactory = std::function<QWidget*(QWidget* parent)>;
+void registerControlClass(const QString& className, ControlFactory factory);
+bool controlClassRegistered(const QString& className);
+
+// Checked state of a radio button or check box (false for other controls).
+bool isChecked(QWidget* dialog, int id);
+void setChecked(QWidget* dialog, int id, bool checked);
+
+// Text of a control, as the widget holds it.
+void setControlText(QWidget* dialog, int id, const QString& text);
+QString controlText(QWidget* dialog, int id);
+
+// Clicks a control as the user would (tests, and keyboard shortcuts).
+void clickControl(QWidget* dialog, int id);
+
+}  // namespace infero
