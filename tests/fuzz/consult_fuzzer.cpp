@@ -1,0 +1,117 @@
+// A whole consultation of any model: options, a script of answers and stops,
+// then the bytes of a knowledge base file. Whatever the model, the run ends
+// with a known result code and a finished trail, asks each question and
+// announces each decision at most once, and leaves the model's texts alone.
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/consultation.h"
+#include "engine/exchanges.h"
+#include "engine/trail.h"
+#include "fuzz_support.h"
+#include "kb/kbfile.h"
+#include "kb/model.h"
+#include "rules/compiler.h"
+
+using namespace infero;
+using namespace infero::fuzz;
+
+namespace {
+
+// Bounds on the model a run accepts, so that one input stays cheap.
+constexpr size_t kMaxFileBytes = 16 * 1024;
+constexpr int kMaxDecisions = 64;
+constexpr int kMaxQuestions = 64;
+constexpr int kMaxRules = 128;
+
+class ScriptedUser : public ConsultationExchanges {
+public:
+    explicit ScriptedUser(std::string script) : script_(std::move(script)) {}
+
+    int16_t runQuestionDialog(int16_t q) override {
+        if (q < 1 || q > questionCount) failCheck("asked a question that does not exist");
+        if (!asked_.insert(q).second) failCheck("asked the same question twice");
+        if (questions[q - 1].answer != -1) failCheck("asked a question that was answered");
+        const Question& question = questions[q - 1];
+        const uint8_t choice = next();
+        if (choice == 0xFF || question.answerCount < 1) return -1;
+        return static_cast<int16_t>(1 + choice % question.answerCount);
+    }
+
+    int16_t runDecisionDialog(int16_t n) override {
+        if (n < 1 || n > decisionCount) failCheck("announced a decision that does not exist");
+        if (!announced_.insert(n).second) failCheck("announced the same decision twice");
+        return next() == 0xFE ? RESULT_STOPPED : 0;
+    }
+
+private:
+    uint8_t next() { return script_.empty() ? 0 : static_cast<uint8_t>(script_[turn_++ % script_.size()]); }
+
+    std::string script_;
+    size_t turn_ = 0;
+    std::set<int16_t> asked_;
+    std::set<int16_t> announced_;
+};
+
+bool loadModel(const std::string& file) {
+    if (file.size() > kMaxFileBytes) return false;
+    const std::string path = scratchPath("consult.rkb");
+    writeFile(path, reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    if (readKnowledgeBase(path.c_str()) != 1) return false;
+    if (decisionCount > kMaxDecisions || questionCount > kMaxQuestions || ruleCount > kMaxRules) return false;
+    for (int r = 0; r < ruleCount; ++r)
+        if (compileRule(rules[r]) != 1) return false;
+    return true;
+}
+
+void checkEnding(int16_t result) {
+    static const std::set<int16_t> known = {
+        RESULT_OK,          RESULT_BAD_DECISION,   RESULT_ORPHAN_DECISION, RESULT_CIRCULAR,
+        RESULT_UNDECIDED,   RESULT_BAD_RANGE,      RESULT_EMPTY_OPERAND,   RESULT_BAD_POSITION,
+        RESULT_BAD_LITERAL, RESULT_BAD_COST_RANGE, RESULT_BAD_OPERATOR,    RESULT_BAD_QUESTION,
+        RESULT_STOPPED,     RESULT_ABORTED,        RESULT_STACK_FULL};
+    if (known.count(result) == 0) failCheck("unknown result code");
+    if (errorText[0] == '\0') failCheck("a consultation ended without a report");
+    if (failedRule < 0 || failedRule > ruleCount) failCheck("failedRule names no rule");
+    const std::string trail = trailText;
+    const std::string start = "***Starting model***\r\n\r\n";
+    const std::string finish = std::string("\r\n***Finished!***\r\n") + errorText;
+    if (trail.compare(0, start.size(), start) != 0) failCheck("the trail lacks its start entry");
+    if (trail.size() < start.size() + finish.size() ||
+        trail.compare(trail.size() - finish.size(), finish.size(), finish) != 0)
+        failCheck("the trail does not end with the report");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    initBuffers();
+    replaceTrail("No model is loaded.", 100);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    InputReader input(data, size);
+    const uint8_t options = input.byte();
+    const std::string script = input.bytes(input.byte());
+    if (!loadModel(input.rest())) {
+        clearModel();
+        return 0;
+    }
+    shortCircuit = options & 1;
+    depthOptimization = (options >> 1) & 1;
+    failedRule = 0;
+    const ModelImage before = imageOfModel();
+    ScriptedUser user(script);
+    installExchanges(&user);
+    consulting = 1;
+    const int16_t result = runConsultation();
+    consulting = 0;
+    installExchanges(nullptr);
+    checkEnding(result);
+    if (!(imageOfModel() == before)) failCheck("the consultation changed the model's texts");
+    clearModel();
+    return 0;
+}

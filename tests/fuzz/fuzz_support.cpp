@@ -1,0 +1,148 @@
+#include "fuzz_support.h"
+
+#include <sanitizer/allocator_interface.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "kb/blocks.h"
+#include "kb/model.h"
+
+namespace infero::fuzz {
+
+void failCheck(const char* what, const char* detail) {
+    std::fprintf(stderr, "fuzz check failed: %s %s\n", what, detail);
+    std::abort();
+}
+
+std::string scratchPath(const char* name) {
+    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(folder) + "/infero-fuzz-" + std::to_string(getpid()) + "-" + name;
+}
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) failCheck("cannot create scratch file", path.c_str());
+    if (size > 0 && std::fwrite(data, 1, size, file) != size)
+        failCheck("cannot write scratch file", path.c_str());
+    if (std::fclose(file) != 0) failCheck("cannot close scratch file", path.c_str());
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+Text textImage(const char* text) {
+    if (text == nullptr) return std::nullopt;
+    return std::string(text);
+}
+
+}  // namespace
+
+ModelImage imageOfModel() {
+    ModelImage image;
+    image.context = textImage(contextText);
+    for (int i = 0; i < decisionCount; ++i) image.decisions.push_back(textImage(decisions[i].text));
+    for (int i = 0; i < questionCount; ++i) {
+        const Question& q = questions[i];
+        QuestionImage question{textImage(q.text), textImage(q.why), {}};
+        for (int a = 0; a < q.answerCount; ++a) question.answers.push_back(textImage(q.answers[a]));
+        image.questions.push_back(question);
+    }
+    for (int i = 0; i < ruleCount; ++i)
+        image.rules.push_back({textImage(rules[i].text), textImage(rules[i].why)});
+    return image;
+}
+
+void installSentinelModel() {
+    KnowledgeBase model;
+    model.contextText = newText("sentinel");
+    model.decisionCount = 1;
+    model.decisions = static_cast<Decision*>(allocBlock(1, sizeof(Decision)));
+    model.decisions[0].text = newText("kept");
+    model.questionCount = 1;
+    model.questions = static_cast<Question*>(allocBlock(1, sizeof(Question)));
+    model.questions[0].text = newText("still here?");
+    model.questions[0].answerCount = 1;
+    model.questions[0].answers = static_cast<char**>(allocBlock(1, sizeof(char*)));
+    model.questions[0].answers[0] = newText("yes");
+    model.ruleCount = 1;
+    model.rules = static_cast<Rule*>(allocBlock(1, sizeof(Rule)));
+    model.rules[0].text = newText("IF q1a1 THEN D1");
+    installModel(model);
+}
+
+void clearModel() {
+    KnowledgeBase model = takeModel();
+    releaseModel(model);
+}
+
+namespace {
+
+// The hooks run inside the allocator, so they only add and compare.
+std::atomic<bool> metering{false};
+std::atomic<int64_t> heldBytes{0};
+std::atomic<int64_t> peakBytes{0};
+
+void countAllocation(const volatile void*, size_t size) {
+    if (!metering.load(std::memory_order_relaxed)) return;
+    const int64_t held = heldBytes.fetch_add(static_cast<int64_t>(size)) + static_cast<int64_t>(size);
+    int64_t peak = peakBytes.load();
+    while (held > peak && !peakBytes.compare_exchange_weak(peak, held)) {
+    }
+}
+
+void countRelease(const volatile void* block) {
+    if (!metering.load(std::memory_order_relaxed) || block == nullptr) return;
+    heldBytes.fetch_sub(static_cast<int64_t>(__sanitizer_get_allocated_size(block)));
+}
+
+bool installHooks() {
+    return __sanitizer_install_malloc_and_free_hooks(countAllocation, countRelease) != 0;
+}
+
+}  // namespace
+
+void HeapMeter::start() {
+    static const bool installed = installHooks();
+    if (!installed) failCheck("cannot install the allocation hooks");
+    heldBytes = 0;
+    peakBytes = 0;
+    metering = true;
+}
+
+size_t HeapMeter::stop() {
+    metering = false;
+    return static_cast<size_t>(peakBytes.load());
+}
+
+uint8_t InputReader::byte() {
+    return offset_ < size_ ? data_[offset_++] : 0;
+}
+
+uint16_t InputReader::word() {
+    const uint16_t low = byte();
+    return static_cast<uint16_t>(low | byte() << 8);
+}
+
+std::string InputReader::bytes(size_t n) {
+    const size_t count = std::min(n, size_ > offset_ ? size_ - offset_ : 0);
+    std::string result(reinterpret_cast<const char*>(data_ + offset_), count);
+    offset_ += count;
+    return result;
+}
+
+std::string InputReader::rest() {
+    return bytes(size_ - std::min(offset_, size_));
+}
+
+}  // namespace infero::fuzz

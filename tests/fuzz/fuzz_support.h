@@ -1,0 +1,76 @@
+// What the fuzz targets share: scratch files, a picture of the model as
+// values, a meter of heap use, and a way to report a broken promise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace infero::fuzz {
+
+// Ends the run as a crash, so that libFuzzer keeps the input.
+[[noreturn]] void failCheck(const char* what, const char* detail = "");
+
+// A file name of this process in memory-backed storage (several fuzzing
+// processes share the machine, so the process id is part of it).
+std::string scratchPath(const char* name);
+void writeFile(const std::string& path, const uint8_t* data, size_t size);
+std::string readFile(const std::string& path);
+
+// The model in the globals as values; a null text is nullopt.
+using Text = std::optional<std::string>;
+struct QuestionImage {
+    Text text;
+    Text why;
+    std::vector<Text> answers;
+    bool operator==(const QuestionImage&) const = default;
+};
+struct RuleImage {
+    Text text;
+    Text why;
+    bool operator==(const RuleImage&) const = default;
+};
+struct ModelImage {
+    Text context;
+    std::vector<Text> decisions;
+    std::vector<QuestionImage> questions;
+    std::vector<RuleImage> rules;
+    bool operator==(const ModelImage&) const = default;
+};
+ModelImage imageOfModel();
+
+// Installs a small fixed model, so that a target can tell whether a failed
+// operation left the model in memory alone.
+void installSentinelModel();
+// Releases the model in the globals.
+void clearModel();
+
+// Peak of the heap bytes held beyond those held when start() was called,
+// counted over every allocation of this process in between.
+class HeapMeter {
+public:
+    void start();
+    size_t stop();
+};
+
+// Reads little-endian fields off the front of a fuzz input; past the end
+// every field reads as 0.
+class InputReader {
+public:
+    InputReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    uint8_t byte();
+    uint16_t word();
+    // The next n bytes (fewer at the end of the input).
+    std::string bytes(size_t n);
+    std::string rest();
+    bool empty() const { return offset_ >= size_; }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t offset_ = 0;
+};
+
+}  // namespace infero::fuzz

@@ -1,0 +1,237 @@
+// A random model and a random run of insertions and deletions of decisions
+// and questions. After each one every rule that compiled before compiles to
+// the same code, with its literal rows and THEN decision renumbered as the
+// operation says (references to the deleted record becoming 0). Rules of
+// arbitrary bytes take part too; they only have to survive.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "kb/blocks.h"
+#include "kb/model.h"
+#include "rules/compiler.h"
+#include "rules/renumber.h"
+
+using namespace infero;
+using namespace infero::fuzz;
+
+namespace {
+
+constexpr int kMaxRecords = 40;
+constexpr int kMaxRules = 24;
+constexpr int kMaxOperations = 48;
+
+struct Structure {
+    bool compiled = false;
+    std::vector<int16_t> code;
+    std::vector<int16_t> questionsColumn;
+    std::vector<int16_t> answersColumn;
+    std::vector<int16_t> decisionsColumn;
+    int16_t thenDecision = 0;
+    bool operator==(const Structure&) const = default;
+};
+
+Structure compiledStructure(Rule& rule) {
+    Structure structure;
+    Rule copy{};
+    copy.text = rule.text;
+    if (compileRule(copy) != 1) return structure;
+    structure.compiled = true;
+    structure.code.assign(copy.code, copy.code + copy.codeLength);
+    structure.questionsColumn.assign(copy.litQuestion, copy.litQuestion + copy.literalCount);
+    structure.answersColumn.assign(copy.litAnswer, copy.litAnswer + copy.literalCount);
+    structure.decisionsColumn.assign(copy.litDecision, copy.litDecision + copy.literalCount);
+    structure.thenDecision = copy.thenDecision;
+    releaseCompiled(copy);
+    return structure;
+}
+
+// Writes rule texts the way people and the Builder do: references in either
+// case, no leading zeros, the words of the language between spaces.
+class RuleWriter {
+public:
+    RuleWriter(InputReader& input, int decisionsNow, int questionsNow)
+        : input_(input), decisions_(decisionsNow), questions_(questionsNow) {}
+
+    std::string rule() {
+        const bool capital = input_.byte() & 1;
+        std::string text = capital ? "IF " : "if ";
+        text += condition(0);
+        text += capital ? " THEN " : " then ";
+        text += decisionReference();
+        return text;
+    }
+
+private:
+    std::string condition(int depth) {
+        const uint8_t choice = depth >= 5 ? 0 : input_.byte() % 6;
+        switch (choice) {
+            case 1:
+                return "(" + condition(depth + 1) + ")";
+            case 2:
+                return condition(depth + 1) + word(" and ", " AND ") + condition(depth + 1);
+            case 3:
+                return condition(depth + 1) + word(" or ", " OR ") + condition(depth + 1);
+            case 4:
+                return word("not ", "NOT ") + condition(depth + 1);
+            default:
+                return literal();
+        }
+    }
+
+    std::string word(const char* small, const char* capital) { return input_.byte() & 1 ? capital : small; }
+
+    std::string number(int count) {
+        const uint8_t n = input_.byte();
+        if (n == 255) return "?";
+        return std::to_string(n % (count + 4));
+    }
+
+    std::string decisionReference() { return word("d", "D") + number(decisions_); }
+
+    std::string literal() {
+        if (input_.byte() & 1) return decisionReference();
+        const bool capital = input_.byte() & 1;
+        return (capital ? "Q" : "q") + number(questions_) + (capital ? "A" : "a") +
+               std::to_string(1 + input_.byte() % 5);
+    }
+
+    InputReader& input_;
+    int decisions_;
+    int questions_;
+};
+
+int refreshes = 0;
+void countRefresh() {
+    ++refreshes;
+}
+
+template <typename Record>
+Record* resized(Record* old, int oldCount, int newCount, int removedOrInserted, bool insert) {
+    auto* records = static_cast<Record*>(allocBlock(newCount, sizeof(Record)));
+    int to = 0;
+    for (int from = 0; from < oldCount; ++from) {
+        if (insert && from == removedOrInserted) ++to;
+        if (!insert && from == removedOrInserted) continue;
+        records[to++] = old[from];
+    }
+    if (old != nullptr) freeBlock(old);
+    return records;
+}
+
+// Number n as the operation leaves it: first and count as renumbering is called.
+int16_t afterInsertion(int16_t n, int first, int count) {
+    return n >= first && n <= count - 1 ? static_cast<int16_t>(n + 1) : n;
+}
+int16_t afterDeletion(int16_t n, int first, int count) {
+    if (n == first - 1) return 0;
+    return n >= first && n <= count + 1 ? static_cast<int16_t>(n - 1) : n;
+}
+
+Structure expectedAfter(Structure s, bool decisionsChanged, const std::function<int16_t(int16_t)>& map) {
+    for (size_t k = 0; k < s.decisionsColumn.size(); ++k) {
+        if (s.decisionsColumn[k] != 0) {
+            if (decisionsChanged) s.decisionsColumn[k] = map(s.decisionsColumn[k]);
+        } else if (!decisionsChanged) {
+            s.questionsColumn[k] = map(s.questionsColumn[k]);
+        }
+    }
+    if (decisionsChanged) s.thenDecision = map(s.thenDecision);
+    return s;
+}
+
+struct Operation {
+    bool onDecisions;
+    bool insert;
+    int position;  // number (from 1) of the record inserted or deleted
+};
+
+bool applyOperation(const Operation& op) {
+    int16_t& count = op.onDecisions ? decisionCount : questionCount;
+    if (op.insert && (count >= kMaxRecords || op.position > count)) return false;
+    if (!op.insert && op.position > count) return false;
+    const int oldCount = count;
+    count = static_cast<int16_t>(op.insert ? oldCount + 1 : oldCount - 1);
+    const int at = op.position - 1;
+    if (op.onDecisions) {
+        if (!op.insert && decisions[at].text != nullptr) freeBlock(decisions[at].text);
+        decisions = resized(decisions, oldCount, count, at, op.insert);
+        renumberDecisions(static_cast<int16_t>(op.insert ? op.position : op.position + 1),
+                          static_cast<int16_t>(op.insert ? 1 : -1));
+    } else {
+        if (!op.insert) {
+            Question& gone = questions[at];
+            for (int a = 0; a < gone.answerCount; ++a) freeBlock(gone.answers[a]);
+            if (gone.answers != nullptr) freeBlock(gone.answers);
+            if (gone.text != nullptr) freeBlock(gone.text);
+        }
+        questions = resized(questions, oldCount, count, at, op.insert);
+        renumberQuestions(static_cast<int16_t>(op.insert ? op.position : op.position + 1),
+                          static_cast<int16_t>(op.insert ? 1 : -1));
+    }
+    return true;
+}
+
+void buildModel(InputReader& input) {
+    KnowledgeBase model;
+    model.decisionCount = static_cast<int16_t>(input.byte() % (kMaxRecords / 2));
+    model.questionCount = static_cast<int16_t>(input.byte() % (kMaxRecords / 2));
+    model.ruleCount = static_cast<int16_t>(1 + input.byte() % kMaxRules);
+    model.decisions = static_cast<Decision*>(allocBlock(model.decisionCount, sizeof(Decision)));
+    for (int i = 0; i < model.decisionCount; ++i)
+        model.decisions[i].text = newText(("D" + std::to_string(i + 1)).c_str());
+    model.questions = static_cast<Question*>(allocBlock(model.questionCount, sizeof(Question)));
+    model.rules = static_cast<Rule*>(allocBlock(model.ruleCount, sizeof(Rule)));
+    for (int r = 0; r < model.ruleCount; ++r) {
+        const uint8_t kind = input.byte();
+        std::string text;
+        if (kind % 8 == 0) {
+            text = input.bytes(input.byte());
+            text.resize(strnlen(text.c_str(), text.size()));
+        } else {
+            text = RuleWriter(input, model.decisionCount, model.questionCount).rule();
+        }
+        model.rules[r].text = newText(text.c_str());
+        model.rules[r].why = newText("why d1 q1");
+    }
+    installModel(model);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    initBuffers();
+    setRuleRefreshListener(countRefresh);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    InputReader input(data, size);
+    buildModel(input);
+    for (int step = 0; step < kMaxOperations && !input.empty(); ++step) {
+        const uint8_t kind = input.byte();
+        const Operation op{(kind & 1) == 0, (kind & 2) != 0, 1 + input.byte() % kMaxRecords};
+        std::vector<Structure> before;
+        for (int r = 0; r < ruleCount; ++r) before.push_back(compiledStructure(rules[r]));
+        const int refreshesBefore = refreshes;
+        if (!applyOperation(op)) continue;
+        if (refreshes != refreshesBefore + 1) failCheck("renumbering did not tell the listener exactly once");
+        const int count = op.onDecisions ? decisionCount : questionCount;
+        const int first = op.insert ? op.position : op.position + 1;
+        const auto map = [&](int16_t n) {
+            return op.insert ? afterInsertion(n, first, count) : afterDeletion(n, first, count);
+        };
+        for (int r = 0; r < ruleCount; ++r) {
+            if (std::strcmp(rules[r].why, "why d1 q1") != 0) failCheck("renumbering touched a why text");
+            const Structure now = compiledStructure(rules[r]);
+            if (!before[r].compiled) continue;
+            if (!now.compiled) failCheck("a rule no longer compiles after renumbering:", rules[r].text);
+            if (!(now == expectedAfter(before[r], op.onDecisions, map)))
+                failCheck("renumbered rule compiles to another structure:", rules[r].text);
+        }
+    }
+    clearModel();
+    return 0;
+}
