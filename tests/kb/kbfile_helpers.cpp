@@ -1,0 +1,93 @@
+#include "kbfile_helpers.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "kb/blocks.h"
+#include "kb/model.h"
+
+namespace infero::testing {
+
+namespace {
+Text textOf(const char* text) {
+    return text == nullptr ? Text() : Text(text);
+}
+}  // namespace
+
+ModelTexts currentTexts() {
+    ModelTexts texts;
+    texts.context = textOf(contextText);
+    for (int i = 0; i < decisionCount; ++i) texts.decisions.push_back(textOf(decisions[i].text));
+    for (int i = 0; i < questionCount; ++i) {
+        const Question& q = questions[i];
+        QuestionTexts question{textOf(q.text), textOf(q.why), {}};
+        for (int a = 0; a < q.answerCount; ++a) question.answers.push_back(textOf(q.answers[a]));
+        texts.questions.push_back(question);
+    }
+    for (int i = 0; i < ruleCount; ++i) texts.rules.push_back({textOf(rules[i].text), textOf(rules[i].why)});
+    return texts;
+}
+
+ModelState currentState() {
+    return {currentTexts(), contextText, decisions, questions, rules, blockCount};
+}
+
+FileBuilder& FileBuilder::u16(uint16_t value) {
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>(value >> 8);
+    return *this;
+}
+
+FileBuilder& FileBuilder::text(const std::string& text) {
+    u16(static_cast<uint16_t>(text.size()));
+    bytes += text;
+    return *this;
+}
+
+FileBuilder& FileBuilder::raw(const std::string& raw) {
+    bytes += raw;
+    return *this;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string dataFile(const char* name) {
+    return std::string(INFERO_TEST_DATA) + "/" + name;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "infero-kbfile-XXXXXX").string();
+    const char* made = ::mkdtemp(pattern.data());
+    if (made == nullptr) ADD_FAILURE() << "cannot create " << pattern;
+    path = made == nullptr ? "/nonexistent" : made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::vector<std::string> TempDir::entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace infero::testing
