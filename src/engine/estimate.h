@@ -1,0 +1,20 @@
+// Evaluation order: how many questions an operand still needs, and the
+// settling of decisions without asking that Decision Depth switches on.
+#pragma once
+
+#include <cstdint>
+
+namespace infero {
+
+// Estimate of the operand at positions first to last of the rule's code.
+int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost);
+// Estimate of the undetermined decision n from its first rule that needs a question.
+int16_t estimateDecisionCost(int16_t n, int16_t& cost);
+// 1 or 0 when decision n is settled now, -1 when it needs questions.
+int16_t settleDecision(int16_t n, int16_t& value);
+// 1 when a rule of decision n can be decided now and holds.
+int16_t canProveNow(int16_t n, int16_t& value);
+// 1 when decision n can be decided now and is not reached.
+int16_t cannotProveNow(int16_t n, int16_t& value);
+
+}  // namespace infero

@@ -1,0 +1,22 @@
+// Keeps the engine's recursion within the stack of the thread that runs it.
+// The prover recurses once per decision in a chain and once per level of a
+// condition, so a deep enough model would otherwise overflow the stack.
+#pragma once
+
+#include <cstddef>
+
+namespace infero {
+
+// How many bytes of stack a consultation may use below the frame of
+// runConsultation. The default suits the main thread: 6 MiB, or the stack
+// limit less 2 MiB when that is smaller.
+void setEngineStackBudget(size_t bytes);
+size_t engineStackBudget();
+
+// Remembers where the consultation's stack starts; runConsultation calls it first.
+void markEngineStackBase();
+
+// True once the caller's frame lies deeper than the budget allows.
+bool engineStackExhausted();
+
+}  // namespace infero
