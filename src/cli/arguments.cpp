@@ -1,0 +1,193 @@
+#include "cli/arguments.h"
+
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+namespace infero {
+
+const char* const kUsage =
+    "Usage: infero-cli [--raw] COMMAND FILE.rkb ...\n"
+    "\n"
+    "Commands:\n"
+    "  compile FILE.rkb            compile every rule and show its code or its error\n"
+    "  list FILE.rkb               write the listing of the whole model\n"
+    "  export FILE.rkb OUT.txt     write the model as CGIKB text to OUT.txt\n"
+    "  consult FILE.rkb [OPTIONS]  consult the model\n"
+    "\n"
+    "Consult options:\n"
+    "  --answers Q:A[,Q:A...]  answer question Q with answer A; any other question aborts\n"
+    "  --stop-at N             stop at the N-th reached decision, go on at all others\n"
+    "  --short-circuit on|off  Short Circuit Optimization (default on)\n"
+    "  --depth on|off          Decision Depth Optimization (default off)\n"
+    "  --trail PATH|-          write the trail to PATH, or to standard output for -\n"
+    "Without --answers and --stop-at every question and decision is put to you.\n"
+    "\n"
+    "Options:\n"
+    "  --raw                   write model texts as stored (Windows-1252), not as UTF-8\n"
+    "  --help                  show this text\n"
+    "\n"
+    "Exit status: 0 done; 1 a rule did not compile, the listing is too big or the\n"
+    "export failed; 2 wrong call; 64 a rule did not compile before a consultation;\n"
+    "65 the model file cannot be read. A consultation exits with its result code.\n";
+
+namespace {
+
+struct Parser {
+    Parser(int argc, char** argv, std::string& problem) : words(argv + 1, argv + argc), problem(problem) {}
+
+    std::vector<std::string_view> words;
+    size_t next = 0;
+    std::string& problem;
+    Arguments arguments;
+    std::vector<std::string_view> positional;
+    bool consultOptionSeen = false;
+    bool helpAsked = false;
+
+    bool fail(std::string message) {
+        problem = std::move(message);
+        return false;
+    }
+
+    // The value of an option, given as --name=value or as the next word.
+    bool takeValue(std::string_view name, std::optional<std::string_view> inlineValue,
+                   std::string_view& value) {
+        if (inlineValue) {
+            value = *inlineValue;
+            return true;
+        }
+        if (next >= words.size()) return fail("option " + std::string(name) + " needs a value");
+        value = words[next++];
+        return true;
+    }
+
+    bool onOff(std::string_view name, std::string_view value, bool& flag) {
+        if (value == "on" || value == "off") {
+            flag = value == "on";
+            return true;
+        }
+        return fail("option " + std::string(name) + " takes on or off, not '" + std::string(value) + "'");
+    }
+
+    static bool number(std::string_view text, long& value) {
+        const char* end = text.data() + text.size();
+        auto [stop, error] = std::from_chars(text.data(), end, value);
+        return error == std::errc() && stop == end && !text.empty();
+    }
+
+    bool answerList(std::string_view value) {
+        arguments.answers.clear();
+        while (!value.empty()) {
+            const size_t comma = value.find(',');
+            const std::string_view pair = value.substr(0, comma);
+            const size_t colon = pair.find(':');
+            long question = 0;
+            long answer = 0;
+            if (colon == std::string_view::npos || !number(pair.substr(0, colon), question) ||
+                !number(pair.substr(colon + 1), answer) || question < 1 || question > 32767 ||
+                answer < -32768 || answer > 32767)
+                return fail("--answers takes Q:A[,Q:A...] with question numbers from 1, not '" +
+                            std::string(pair) + "'");
+            arguments.answers[static_cast<int>(question)] = static_cast<int>(answer);
+            if (comma == std::string_view::npos) break;
+            value.remove_prefix(comma + 1);
+        }
+        return true;
+    }
+
+    bool consultOption(std::string_view name, std::string_view value) {
+        consultOptionSeen = true;
+        if (name == "--answers") {
+            arguments.scripted = true;
+            return answerList(value);
+        }
+        if (name == "--stop-at") {
+            arguments.scripted = true;
+            if (!number(value, arguments.stopAt) || arguments.stopAt < 1)
+                return fail("--stop-at takes a decision count from 1, not '" + std::string(value) + "'");
+            return true;
+        }
+        if (name == "--short-circuit") return onOff(name, value, arguments.shortCircuit);
+        if (name == "--depth") return onOff(name, value, arguments.depthOptimization);
+        if (value.empty()) return fail("--trail needs a file name or -");
+        arguments.trailPath = std::string(value);
+        return true;
+    }
+
+    bool option(std::string_view word) {
+        std::optional<std::string_view> inlineValue;
+        std::string_view name = word;
+        if (const size_t equals = word.find('='); equals != std::string_view::npos) {
+            name = word.substr(0, equals);
+            inlineValue = word.substr(equals + 1);
+        }
+        if (name == "--answers" || name == "--stop-at" || name == "--short-circuit" || name == "--depth" ||
+            name == "--trail") {
+            std::string_view value;
+            return takeValue(name, inlineValue, value) && consultOption(name, value);
+        }
+        if (inlineValue) return fail("option " + std::string(name) + " takes no value");
+        if (name == "--raw") {
+            arguments.raw = true;
+            return true;
+        }
+        if (name == "--help" || name == "-h") {
+            helpAsked = true;
+            return true;
+        }
+        return fail("unknown option " + std::string(word));
+    }
+
+    bool readWords() {
+        bool optionsEnded = false;
+        while (next < words.size()) {
+            const std::string_view word = words[next++];
+            if (!optionsEnded && word == "--") {
+                optionsEnded = true;
+            } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+                if (!option(word)) return false;
+            } else {
+                positional.push_back(word);
+            }
+        }
+        return true;
+    }
+
+    bool command() {
+        if (positional.empty()) return fail("no command given");
+        const std::string_view name = positional[0];
+        size_t files = 1;
+        if (name == "compile") {
+            arguments.command = Command::Compile;
+        } else if (name == "list") {
+            arguments.command = Command::List;
+        } else if (name == "export") {
+            arguments.command = Command::Export;
+            files = 2;
+        } else if (name == "consult") {
+            arguments.command = Command::Consult;
+        } else {
+            return fail("unknown command '" + std::string(name) + "'");
+        }
+        if (positional.size() - 1 != files)
+            return fail(std::string(name) +
+                        (files == 1 ? " takes one model file" : " takes a model file and an output file"));
+        if (consultOptionSeen && arguments.command != Command::Consult)
+            return fail("the consult options are for consult only");
+        arguments.modelFile = std::string(positional[1]);
+        if (files == 2) arguments.exportFile = std::string(positional[2]);
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<Arguments> parseArguments(int argc, char** argv, std::string& problem) {
+    Parser parser(argc, argv, problem);
+    if (!parser.readWords()) return std::nullopt;
+    if (parser.helpAsked) return Arguments{};
+    if (!parser.command()) return std::nullopt;
+    return parser.arguments;
+}
+
+}  // namespace infero

@@ -1,0 +1,24 @@
+// The commands of infero-cli; each returns the process's exit status.
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/output.h"
+
+namespace infero {
+
+// Exit statuses beyond the ones a command gives itself.
+constexpr int kExitWrongCall = 2;
+constexpr int kExitCompileFailed = 64;
+constexpr int kExitUnreadableModel = 65;
+constexpr int kExitOutputFailed = 74;
+
+int runCompileCommand(const Arguments& arguments, const TextOutput& output);
+int runListCommand(const Arguments& arguments, const TextOutput& output);
+int runExportCommand(const Arguments& arguments, const TextOutput& output);
+int runConsultCommand(const Arguments& arguments, const TextOutput& output);
+
+// Reads the model file into memory as the Load command does; false, with the
+// reader's message on standard error, when it cannot be read.
+bool loadModel(const Arguments& arguments, const TextOutput& output);
+
+}  // namespace infero

@@ -1,0 +1,81 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/scripted_exchanges.h"
+#include "cli/terminal_exchanges.h"
+#include "engine/consultation.h"
+#include "engine/exchanges.h"
+#include "engine/largestack.h"
+#include "engine/trail.h"
+#include "kb/model.h"
+#include "rules/compiler.h"
+
+namespace infero {
+
+namespace {
+
+// Room for the deepest models: a chain of 32767 decisions, each concluded
+// from the next, recurses through the prover once per link.
+constexpr size_t kConsultationStack = size_t{1} << 30;
+
+// As Query: every rule first to last, stopping at the first that fails.
+bool compileAllRules(const TextOutput& output) {
+    for (int r = 0; r < ruleCount; ++r) {
+        if (compileRule(rules[r]) == 0) {
+            output.err("Rule " + std::to_string(r + 1) + ": " + errorText + "\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<ConsultationExchanges> exchangesFor(const Arguments& arguments, const TextOutput& output) {
+    if (arguments.scripted) return std::make_unique<ScriptedExchanges>(arguments.answers, arguments.stopAt);
+    return std::make_unique<TerminalExchanges>(output);
+}
+
+int16_t consult(ConsultationExchanges& exchanges) {
+    installExchanges(&exchanges);
+    failedRule = 0;
+    consulting = 1;
+    int16_t result = RESULT_OK;
+    runOnLargeStack([&result] { result = runConsultation(); }, kConsultationStack);
+    consulting = 0;
+    installExchanges(nullptr);
+    return result;
+}
+
+bool writeTrail(const std::string& path, const TextOutput& output) {
+    if (path == "-") {
+        output.out(trailText);
+        return std::fflush(stdout) == 0;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    output.write(file, trailText);
+    const bool written = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+int runConsultCommand(const Arguments& arguments, const TextOutput& output) {
+    if (!loadModel(arguments, output)) return kExitUnreadableModel;
+    if (!compileAllRules(output)) return kExitCompileFailed;
+    shortCircuit = arguments.shortCircuit ? 1 : 0;
+    depthOptimization = arguments.depthOptimization ? 1 : 0;
+    const std::unique_ptr<ConsultationExchanges> exchanges = exchangesFor(arguments, output);
+    const int16_t result = consult(*exchanges);
+    const bool trailWritten = !arguments.trailPath || writeTrail(*arguments.trailPath, output);
+    output.err(std::string("Report: ") + errorText + "\n");
+    if (failedRule != 0) output.err("Rule at fault: " + std::to_string(failedRule) + "\n");
+    if (!trailWritten) {
+        reportProblem(output, "Couldn't write the trail to " + *arguments.trailPath);
+        return kExitOutputFailed;
+    }
+    return result;
+}
+
+}  // namespace infero

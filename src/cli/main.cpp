@@ -1,0 +1,57 @@
+// infero-cli: compiles, lists, exports and consults knowledge bases from the terminal.
+#include <cstdio>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "kb/model.h"
+
+namespace infero {
+
+namespace {
+
+int runCommand(const Arguments& arguments, const TextOutput& output) {
+    switch (arguments.command) {
+        case Command::Help:
+            output.out(kUsage);
+            return 0;
+        case Command::Compile:
+            return runCompileCommand(arguments, output);
+        case Command::List:
+            return runListCommand(arguments, output);
+        case Command::Export:
+            return runExportCommand(arguments, output);
+        case Command::Consult:
+            return runConsultCommand(arguments, output);
+    }
+    return kExitWrongCall;
+}
+
+// A command whose output did not all arrive has not done its work.
+int checkedStandardOutput(int status, const TextOutput& output) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+    reportProblem(output, "Couldn't write to standard output");
+    return kExitOutputFailed;
+}
+
+int run(int argc, char** argv) {
+    initBuffers();
+    std::string problem;
+    const std::optional<Arguments> arguments = parseArguments(argc, argv, problem);
+    const TextOutput output{.raw = arguments && arguments->raw};
+    if (!arguments) {
+        reportProblem(output, problem);
+        output.err("Try 'infero-cli --help' for more information.\n");
+        return kExitWrongCall;
+    }
+    return checkedStandardOutput(runCommand(*arguments, output), output);
+}
+
+}  // namespace
+
+}  // namespace infero
+
+int main(int argc, char** argv) {
+    return infero::run(argc, argv);
+}
