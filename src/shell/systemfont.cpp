@@ -1,0 +1,13 @@
+#include "shell/systemfont.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+namespace infero {
+
+CharMetrics measureSystemFont() {
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return {metrics.averageCharWidth(), metrics.height() + metrics.leading()};
+}
+
+}  // namespace infero

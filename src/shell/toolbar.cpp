@@ -1,0 +1,64 @@
+#include "shell/toolbar.h"
+
+#include <QEvent>
+#include <algorithm>
+
+#include "shell/controls.h"
+#include "shell/messages.h"
+#include "shell/toolbarbuttons.h"
+
+namespace infero {
+
+int toolbarHeight(const CharMetrics& metrics) {
+    return static_cast<int>(metrics.charHeight * 2.5);
+}
+
+Toolbar::Toolbar(QWidget* parent, const CharMetrics& metrics) : QWidget(parent) {
+    const int height = toolbarHeight(metrics);
+    setGeometry(0, 0, kChromeWidth, height);
+    setAutoFillBackground(true);
+    // Moves over the bare strip count as the pointer leaving the buttons.
+    setMouseTracking(true);
+    const int y = (height - kToolbarButtonHeight) / 2;
+    for (const ToolbarButton& entry : toolbarButtons()) {
+        QWidget* button = createBitmapButton(entry.id, entry.text, this);
+        button->setGeometry(metrics.charWidth + entry.offset, y, kToolbarButtonWidth, kToolbarButtonHeight);
+        button->installEventFilter(this);
+        buttons_.push_back(button);
+    }
+    show();
+}
+
+void Toolbar::pointerOver(QWidget* underPointer) {
+    if (underPointer == lastHintWindow_) return;
+    lastHintWindow_ = underPointer;
+    if (std::find(buttons_.begin(), buttons_.end(), underPointer) == buttons_.end()) return;
+    postMessage(window(), PM_STATUS_HINT, toolbarButton(controlId(underPointer))->hintId, 0);
+}
+
+QWidget* Toolbar::button(int id) const {
+    for (QWidget* button : buttons_) {
+        if (controlId(button) == id) return button;
+    }
+    return nullptr;
+}
+
+bool Toolbar::event(QEvent* event) {
+    if (CommandEvent* command = asCommand(event)) {
+        if (const ToolbarButton* entry = toolbarButton(command->id)) postCommand(window(), entry->command);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool Toolbar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+        pointerOver(static_cast<QWidget*>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+void Toolbar::mouseMoveEvent(QMouseEvent*) {
+    pointerOver(this);
+}
+
+}  // namespace infero
