@@ -11,7 +11,6 @@
 namespace infero {
 namespace {
 
-using testing::ModelSpec;
 using testing::ModelTest;
 using testing::QuestionSpec;
 using testing::RuleSpec;
@@ -30,9 +29,9 @@ std::vector<std::string> numbered(const char* prefix, int count) {
 }
 
 std::vector<RuleSpec> rulesWithTexts(const std::vector<std::string>& texts) {
-    std::vector<RuleSpec> specs;
-    for (const std::string& text : texts) specs.push_back({text, "why d1 q1"});
-    return specs;
+    std::vector<RuleSpec> records;
+    for (const std::string& text : texts) records.push_back({text, "why d1 q1"});
+    return records;
 }
 
 void installDecisionModel(int decisionCount, const std::vector<std::string>& texts) {
