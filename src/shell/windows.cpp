@@ -1,5 +1,7 @@
 #include "shell/windows.h"
 
+#include <map>
+
 namespace infero {
 
 QPointer<QWidget> mainWindow;
@@ -10,6 +12,27 @@ QPointer<QWidget> questionWindow;
 QPointer<QWidget> explanationWindow;
 QPointer<QWidget> decisionWindow;
 
+namespace {
+
+std::map<ModelWindow, WindowOpener>& openers() {
+    static std::map<ModelWindow, WindowOpener> registered;
+    return registered;
+}
+
+QPointer<QWidget>& referenceOf(ModelWindow kind) {
+    switch (kind) {
+        case ModelWindow::Builder:
+            return builderWindow;
+        case ModelWindow::List:
+            return listWindow;
+        case ModelWindow::Trail:
+            return trailWindow;
+    }
+    return builderWindow;
+}
+
+}  // namespace
+
 void bringToFront(QWidget* window) {
     if (!window) return;
     window->show();
@@ -17,9 +40,26 @@ void bringToFront(QWidget* window) {
     window->activateWindow();
 }
 
-void closeWindow(QWidget* window) {
+void closeWindow(QPointer<QWidget>& window) {
     if (!window) return;
-    window->close();
+    if (window->close()) window = nullptr;
+}
+
+void registerWindowOpener(ModelWindow kind, WindowOpener opener) {
+    openers()[kind] = std::move(opener);
+}
+
+QWidget* openModelWindow(ModelWindow kind, QWidget* owner) {
+    QPointer<QWidget>& reference = referenceOf(kind);
+    if (reference) {
+        bringToFront(reference);
+        return reference;
+    }
+    auto found = openers().find(kind);
+    if (found == openers().end()) return nullptr;
+    reference = found->second(owner);
+    bringToFront(reference);
+    return reference;
 }
 
 }  // namespace infero

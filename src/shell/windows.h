@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace infero {
 
@@ -19,7 +20,19 @@ extern QPointer<QWidget> decisionWindow;
 // Shows the window if hidden and makes it the active one; null does nothing.
 void bringToFront(QWidget* window);
 
-// Sends a close request; the window deletes itself on close. Null does nothing.
-void closeWindow(QWidget* window);
+// Sends a close request. When the window accepts it the reference is cleared
+// at once (the widget itself is deleted a moment later, after the current
+// event). Null does nothing.
+void closeWindow(QPointer<QWidget>& window);
+
+// The windows the main window opens on the model. Each is a room of its own,
+// which registers how it opens: given the owner, a new window (deleted on close).
+enum class ModelWindow { Builder, List, Trail };
+using WindowOpener = std::function<QWidget*(QWidget* owner)>;
+void registerWindowOpener(ModelWindow kind, WindowOpener opener);
+
+// Opens the window into its reference and shows it, or brings it to the
+// front when it is open already. Null when no opener is registered.
+QWidget* openModelWindow(ModelWindow kind, QWidget* owner);
 
 }  // namespace infero
