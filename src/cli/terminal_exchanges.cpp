@@ -28,8 +28,8 @@ int16_t answerNumber(const std::string& reply, int16_t answerCount) {
     return static_cast<int16_t>(number);
 }
 
+// The engine puts no question without answers: no answer literal can name one.
 std::string questionPrompt(int16_t answerCount) {
-    if (answerCount == 0) return "No answer to choose; ? why, a abort: ";
     return "Answer 1-" + std::to_string(answerCount) + ", ? why, a abort: ";
 }
 
