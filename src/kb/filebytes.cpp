@@ -1,6 +1,8 @@
 #include "kb/filebytes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,24 +94,55 @@ bool resolveLinks(std::string& path) {
     return false;
 }
 
+// A save that was killed leaves its temporary file behind; the suffix marks
+// such files as ours, so that the next good save can remove them.
+constexpr char kTempSuffix[] = ".infero-save-";
+constexpr size_t kTempRandomLength = 6;
+
 // Names only need to differ from files already there: O_EXCL tells when one does not.
 std::string tempNameFor(const std::string& path) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::minstd_rand random(static_cast<unsigned>(std::time(nullptr) ^ ::getpid()));
-    std::string name = path + '.';
-    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    std::string name = path + kTempSuffix;
+    for (size_t i = 0; i < kTempRandomLength; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
     return name;
 }
 
 // Creates the temporary file with the mode a new file gets (0666 less the
-// umask), which the caller then aligns with the old file's mode.
+// umask), which the caller then aligns with the old file's mode. The file
+// stays locked while it is written, which tells a save in another process
+// that it is no leftover.
 int createTempFile(const std::string& path, std::string& tempName) {
     for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
         tempName = tempNameFor(path);
         const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+bool isLeftoverOf(const std::string& entry, const std::string& baseName) {
+    const std::string prefix = baseName + kTempSuffix;
+    return entry.size() == prefix.size() + kTempRandomLength && entry.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Removes the temporary files that earlier saves of this file left when they
+// were cut short. One that some process still holds locked is being written.
+void removeLeftovers(const std::string& path) {
+    const std::string folder = directoryOf(path);
+    const std::string baseName = path.substr(folder.size());
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isLeftoverOf(entry->d_name, baseName)) continue;
+        const std::string leftover = folder + entry->d_name;
+        OpenFile file(::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info;
+        if (file.descriptor < 0 || ::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::flock(file.descriptor, LOCK_EX | LOCK_NB) == 0) ::unlink(leftover.c_str());
+    }
+    ::closedir(listing);
 }
 
 int16_t writeAndReplace(int fd, const std::string& tempName, const std::string& path,
@@ -159,8 +192,12 @@ int16_t replaceFileBytes(const char* fileName, const std::string& contents) {
         return cannotCreate();
     }
     const int16_t replaced = writeAndReplace(fd, tempName, path, contents);
-    if (!replaced) ::unlink(tempName.c_str());
-    return replaced;
+    if (!replaced) {
+        ::unlink(tempName.c_str());
+        return 0;
+    }
+    removeLeftovers(path);
+    return 1;
 }
 
 }  // namespace infero
