@@ -76,6 +76,34 @@ RULES = [
 ]
 
 
+def bitmap(header_size, width, height, bits, colours_used=0):
+    """A device-independent bitmap file with a grey colour table and striped pixels."""
+    core = header_size == 12
+    if core:
+        header = struct.pack("<IHHHH", 12, width, height, 1, bits)
+    else:
+        header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, 0, 0, 0, colours_used, 0)
+        header = header[:header_size].ljust(header_size, b"\0")
+    colours = colours_used or (0 if bits >= 24 else 1 << bits)
+    entry = 3 if core else 4
+    table = b"".join(bytes([i * 255 // max(colours - 1, 1)] * 3) + b"\0" * (entry - 3) for i in range(colours))
+    line = ((width * bits + 31) // 32) * 4
+    pixels = bytes((x * 37 + y) & 0xFF for y in range(abs(height)) for x in range(line))
+    body = header + table + pixels
+    return b"BM" + struct.pack("<IHHI", 14 + len(body), 0, 0, 14 + len(header) + len(table)) + body
+
+
+BITMAPS = {
+    "info4.bmp": bitmap(40, 9, 5, 4),
+    "info1.bmp": bitmap(40, 17, 3, 1),
+    "info8-used.bmp": bitmap(40, 4, -4, 8, colours_used=7),
+    "info24.bmp": bitmap(40, 5, 2, 24),
+    "core8.bmp": bitmap(12, 3, 3, 8),
+    "core24.bmp": bitmap(12, 2, 2, 24),
+    "short-header.bmp": bitmap(16, 3, 2, 4),
+}
+
+
 def write(target, name, data):
     folder = os.path.join(HERE, "corpus", target)
     os.makedirs(folder, exist_ok=True)
@@ -94,6 +122,9 @@ def main():
             write("consult", "%d-%s" % (options, name), bytes([options, 3, 0, 1, 0xFE]) + data)
     for i, rule in enumerate(RULES):
         write("compiler", "rule%02d.txt" % i, rule.encode("cp1252"))
+    for name, data in BITMAPS.items():
+        write("dib", name, data)
+    write("dib", "sleuth.bmp", open(os.path.join(HERE, "..", "..", "resources", "sleuth.bmp"), "rb").read())
     # Model sizes, then rule kinds and the grammar's choices, then operations.
     write("renumber", "insert", bytes([13, 4, 3, 1, 2, 0, 1, 3, 1, 2, 4, 0, 1, 2, 2, 1, 0, 12, 2, 1, 1, 3]))
     write("renumber", "delete", bytes([13, 4, 3, 1, 3, 1, 2, 1, 0, 3, 5, 1, 0, 12, 0, 1, 1, 1, 3, 1, 0, 1]))
