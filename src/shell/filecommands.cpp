@@ -1,0 +1,154 @@
+// New, Load, Save, Save As and Export, and the steps that guard the model.
+#include <QFile>
+#include <cstring>
+
+#include "engine/trail.h"
+#include "kb/kbfile.h"
+#include "kb/model.h"
+#include "reports/cgikb.h"
+#include "shell/commands.h"
+#include "shell/filedialogs.h"
+#include "shell/messagebox.h"
+#include "shell/messages.h"
+#include "shell/textconvert.h"
+#include "shell/windows.h"
+
+namespace infero {
+
+namespace {
+
+constexpr const char* kModelFilter = "Expert Knowledge base^*.rkb^";
+constexpr const char* kModelExtension = "rkb";
+constexpr const char* kDialogTitle = "Expert System";
+constexpr int32_t kTrailBlockSize = 100;
+
+void copyFileName(char* target, size_t size, const char* name) {
+    std::strncpy(target, name, size - 1);
+    target[size - 1] = '\0';
+}
+
+bool confirm(QWidget* owner, const char* question) {
+    return messageBox(owner, "Warning", question, Buttons::OkCancel) == ANSWER_OK;
+}
+
+void showError(QWidget* owner, const QString& text) {
+    messageBox(owner, "Error", text);
+}
+
+}  // namespace
+
+bool requireModel(QWidget* owner) {
+    if (modelLoaded) return true;
+    showError(owner, "You must either load or create a model");
+    return false;
+}
+
+bool askToSaveChanges(QWidget* owner) {
+    if (!modelChanged) return true;
+    int answer = messageBox(owner, "Quit", "Model changed: Save?", Buttons::YesNoCancel);
+    if (answer == ANSWER_CANCEL) return false;
+    if (answer == ANSWER_NO) return true;
+    sendCommand(owner, CMD_SAVE);
+    return !modelChanged;
+}
+
+void closeModelWindows() {
+    closeWindow(builderWindow);
+    closeWindow(listWindow);
+    closeWindow(explanationWindow);
+    closeWindow(trailWindow);
+}
+
+void storeBuilderEdits() {
+    sendMessage(builderWindow, PM_STORE_EDITS);
+}
+
+void showModelFileName(QWidget* owner) {
+    owner->setWindowTitle(QString("Infero - %1").arg(QFile::decodeName(modelFileName)));
+}
+
+void newCommand(QWidget* owner) {
+    if (consulting) return;
+    if (modelLoaded) {
+        if (!confirm(owner, "Are you sure you want to create a new model?")) return;
+        if (!askToSaveChanges(owner)) return;
+        modelChanged = 0;
+        closeModelWindows();
+    }
+    copyFileName(modelFileName, sizeof modelFileName, "expert.rkb");
+    if (!askSaveFileName(owner, kModelFilter, kModelExtension, modelFileName, sizeof modelFileName,
+                         kDialogTitle))
+        return;
+    showModelFileName(owner);
+    replaceTrail("The model is not running yet.", kTrailBlockSize);
+    createNewModel();
+    closeWindow(builderWindow);
+    modelChanged = 0;
+    openModelWindow(ModelWindow::Builder, owner);
+}
+
+void loadCommand(QWidget* owner) {
+    if (consulting) return;
+    if (modelLoaded) {
+        if (!confirm(owner, "Are you sure you want to load a new model?")) return;
+        if (!askToSaveChanges(owner)) return;
+        closeModelWindows();
+    }
+    char previousFileName[sizeof modelFileName];
+    std::memcpy(previousFileName, modelFileName, sizeof modelFileName);
+    QString previousCaption = owner->windowTitle();
+    if (!askOpenFileName(owner, kModelFilter, kModelExtension, modelFileName, sizeof modelFileName,
+                         kDialogTitle))
+        return;
+    showModelFileName(owner);
+    replaceTrail("The model is not running yet.", kTrailBlockSize);
+    if (readKnowledgeBase(modelFileName)) {
+        modelLoaded = 1;
+        closeWindow(builderWindow);
+        openModelWindow(ModelWindow::Builder, owner);
+    } else {
+        showError(owner, QString("Error while reading: %1").arg(toWidgetText(errorText)));
+        // The model in memory is still the previous one: it keeps its own
+        // name, so that a Save cannot write it over the file that failed.
+        std::memcpy(modelFileName, previousFileName, sizeof modelFileName);
+        owner->setWindowTitle(previousCaption);
+    }
+    modelChanged = 0;
+}
+
+void saveCommand(QWidget* owner) {
+    if (!requireModel(owner)) return;
+    storeBuilderEdits();
+    if (std::strlen(modelFileName) >= sizeof saveFileName) {
+        showError(owner, QString("The file name is too long to save to (at most %1 characters):\n%2")
+                             .arg(sizeof saveFileName - 1)
+                             .arg(QFile::decodeName(modelFileName)));
+        return;
+    }
+    copyFileName(saveFileName, sizeof saveFileName, modelFileName);
+    if (!writeKnowledgeBase()) {
+        showError(owner, toWidgetText(errorText));
+        return;
+    }
+    modelChanged = 0;
+}
+
+void saveAsCommand(QWidget* owner) {
+    if (!requireModel(owner)) return;
+    if (!askSaveFileName(owner, kModelFilter, kModelExtension, modelFileName, sizeof modelFileName,
+                         kDialogTitle))
+        return;
+    showModelFileName(owner);
+    saveCommand(owner);
+}
+
+void exportCommand(QWidget* owner) {
+    if (!requireModel(owner)) return;
+    storeBuilderEdits();
+    copyFileName(workBuffer, kScratchBufferSize, "export.txt");
+    if (!askSaveFileName(owner, "Expert Text^*.txt^", "txt", workBuffer, kScratchBufferSize, kDialogTitle))
+        return;
+    if (!exportCgikb(workBuffer)) showError(owner, toWidgetText(errorText));
+}
+
+}  // namespace infero

@@ -1,0 +1,51 @@
+// The Optimizations box: the two evaluation-order options. A click takes
+// effect at once and stays; there is nothing to cancel.
+#include "kb/model.h"
+#include "shell/commands.h"
+#include "shell/controls.h"
+#include "shell/dialogtemplate.h"
+#include "shell/help.h"
+#include "shell/windows.h"
+
+namespace infero {
+
+namespace {
+
+enum : int { ID_SHORT_CIRCUIT = 101, ID_DECISION_DEPTH = 102 };
+
+class OptimizationsBox : public TemplateDialog {
+public:
+    explicit OptimizationsBox(QWidget* owner) : TemplateDialog("OPTIMIZATIONS", owner) {
+        setChecked(this, ID_SHORT_CIRCUIT, shortCircuit == 1);
+        setChecked(this, ID_DECISION_DEPTH, depthOptimization == 1);
+    }
+
+protected:
+    bool command(int id) override {
+        switch (id) {
+            case ID_SHORT_CIRCUIT:
+                shortCircuit = 1 - shortCircuit;
+                return true;
+            case ID_DECISION_DEPTH:
+                depthOptimization = 1 - depthOptimization;
+                return true;
+            case ID_OK:
+            case ID_CANCEL:
+                accept();
+                return true;
+            case ID_HELP:
+                showHelp(mainWindow, HELP_OPTIMIZATIONS);
+                return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void showOptimizationsBox(QWidget* owner) {
+    OptimizationsBox box(owner);
+    box.exec();
+}
+
+}  // namespace infero

@@ -1,0 +1,47 @@
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include "engine/trail.h"
+#include "kb/blocks.h"
+#include "kb/model.h"
+#include "shell/aboutbox.h"
+#include "shell/help.h"
+#include "shell/messagebox.h"
+#include "shell/messages.h"
+
+namespace infero {
+
+namespace {
+
+constexpr int32_t kTrailBlockSize = 100;
+
+void showFatalMessage(const char* message) {
+    messageBox(nullptr, "Error", QString::fromLocal8Bit(message));
+}
+
+}  // namespace
+
+std::unique_ptr<MainWindow> startProgram() {
+    initBuffers();
+    setFatalHandler(showFatalMessage);
+    // Windows are closed by the quit flow, not by the last one going away.
+    qApp->setQuitOnLastWindowClosed(false);
+    registerAboutSurface();
+    auto window = std::make_unique<MainWindow>();
+    window->showMaximized();
+    replaceTrail("No model is loaded.", kTrailBlockSize);
+    return window;
+}
+
+int runMessageLoop() {
+    QEventLoop loop;
+    QObject::connect(&quitNotifier(), &QuitNotifier::quitPosted, &loop,
+                     [&loop](int code) { loop.exit(code); });
+    int exitCode = quitPosted() ? 0 : loop.exec();
+    quitHelp();
+    return exitCode;
+}
+
+}  // namespace infero
