@@ -49,8 +49,8 @@ int16_t consult(ConsultationExchanges& exchanges) {
 
 bool writeTrail(const std::string& path, const TextOutput& output) {
     if (path == "-") {
-        output.out(trailText);
-        return std::fflush(stdout) == 0;
+        output.out(trailText);  // standard output is checked once at the end
+        return true;
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;

@@ -47,9 +47,9 @@ std::string contentsOf(std::FILE* file) {
 
 }  // namespace
 
-CliRun runCli(const std::vector<std::string>& arguments, const std::string& input) {
+CliRun runCli(const std::vector<std::string>& arguments, const std::string& input, const char* outputPath) {
     std::signal(SIGPIPE, SIG_IGN);
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = outputPath != nullptr ? std::fopen(outputPath, "w") : std::tmpfile();
     std::FILE* err = std::tmpfile();
     int toChild[2];
     if (out == nullptr || err == nullptr || pipe(toChild) != 0) throw std::runtime_error("no pipe or files");
@@ -70,7 +70,9 @@ CliRun runCli(const std::vector<std::string>& arguments, const std::string& inpu
     }
     close(toChild[1]);
     const int status = statusOf(child);
-    return {status, contentsOf(out), contentsOf(err)};
+    std::string written = outputPath != nullptr ? "" : contentsOf(out);
+    if (outputPath != nullptr) std::fclose(out);
+    return {status, written, contentsOf(err)};
 }
 
 TerminalSession::TerminalSession(const std::vector<std::string>& arguments) {

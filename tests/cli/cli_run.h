@@ -16,8 +16,10 @@ struct CliRun {
 };
 
 // Runs infero-cli with the arguments, input written to its standard input
-// through a pipe, and waits for it to end.
-CliRun runCli(const std::vector<std::string>& arguments, const std::string& input = "");
+// through a pipe, and waits for it to end. Standard output goes to outputPath
+// when one is given (out then stays empty).
+CliRun runCli(const std::vector<std::string>& arguments, const std::string& input = "",
+              const char* outputPath = nullptr);
 
 // infero-cli on a pseudo-terminal: its standard input, output and error.
 class TerminalSession {

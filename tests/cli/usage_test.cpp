@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ TEST(UsageTest, AfterTwoDashesAWordIsAFileName) {
     const CliRun run = runCli({"list", "--", "--raw"});
     EXPECT_EQ(run.status, 65);
     EXPECT_EQ(run.err, "infero-cli: Could not open file!\n");
+}
+
+TEST(UsageTest, OutputThatDoesNotArriveIsAFailure) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const CliRun run = runCli({"--help"}, "", "/dev/full");
+    EXPECT_EQ(run.status, 74);
+    EXPECT_EQ(run.err, "infero-cli: Couldn't write to standard output\n");
 }
 
 }  // namespace
