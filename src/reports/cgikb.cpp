@@ -95,29 +95,38 @@ std::string cgikbText() {
     return withCrLf(out);
 }
 
-bool writeFile(const fs::path& path, const std::string& bytes) {
+enum class Written { NotOpened, Failed, Complete };
+
+Written writeFile(const fs::path& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
+    if (file == nullptr) return Written::NotOpened;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    return written && closed ? Written::Complete : Written::Failed;
+}
+
+bool writeDirectly(const fs::path& path, const std::string& bytes) {
+    return writeFile(path, bytes) == Written::Complete;
 }
 
 // An existing export is replaced only once the new one is complete, so a full
-// disk leaves the old file as it was. Devices and pipes are written directly.
+// disk leaves the old file as it was. Devices and pipes are written directly,
+// and so is a file in a folder that takes no new file.
 bool replaceFile(const char* fileName, const std::string& bytes) {
     std::error_code error;
     fs::path target = fileName;
     const fs::file_status status = fs::status(target, error);
     const bool exists = fs::exists(status);
-    if (exists && !fs::is_regular_file(status)) return writeFile(target, bytes);
+    if (exists && !fs::is_regular_file(status)) return writeDirectly(target, bytes);
     if (exists) {
         target = fs::canonical(target, error);
         if (error) return false;
     }
     fs::path partial = target;
     partial += ".partial";
-    if (!writeFile(partial, bytes)) {
+    const Written written = writeFile(partial, bytes);
+    if (written == Written::NotOpened) return writeDirectly(target, bytes);
+    if (written == Written::Failed) {
         fs::remove(partial, error);
         return false;
     }

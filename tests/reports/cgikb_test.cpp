@@ -161,6 +161,14 @@ TEST_F(CgikbTest, UnwritablePlacesAreRefused) {
     expectRefused(file);
 }
 
+TEST_F(CgikbTest, ReadOnlyFolderStillLetsAnExistingFileBeRewritten) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    writeBytes(file, "old");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    installTestModel({{}, {}, {}, {}});
+    EXPECT_EQ(exported(), "\r\n");
+}
+
 TEST_F(CgikbTest, FailureOnCloseIsRefused) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     installTestModel(testing::petModel());
