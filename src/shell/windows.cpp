@@ -46,6 +46,10 @@ void closeWindow(QPointer<QWidget>& window) {
 }
 
 void registerWindowOpener(ModelWindow kind, WindowOpener opener) {
+    if (!opener) {
+        openers().erase(kind);
+        return;
+    }
     openers()[kind] = std::move(opener);
 }
 

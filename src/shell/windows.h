@@ -26,7 +26,8 @@ void bringToFront(QWidget* window);
 void closeWindow(QPointer<QWidget>& window);
 
 // The windows the main window opens on the model. Each is a room of its own,
-// which registers how it opens: given the owner, a new window (deleted on close).
+// which registers how it opens: given the owner, a new window (deleted on
+// close). An empty opener takes the registration back.
 enum class ModelWindow { Builder, List, Trail };
 using WindowOpener = std::function<QWidget*(QWidget* owner)>;
 void registerWindowOpener(ModelWindow kind, WindowOpener opener);

@@ -1,0 +1,38 @@
+#include "shell_support.h"
+
+#include "engine/trail.h"
+#include "shell/messages.h"
+#include "shell/windows.h"
+
+namespace infero::testing {
+
+void ProgramTest::SetUp() {
+    ModelTest::SetUp();
+    clearQuitMessage();
+    boxSeam_ = std::make_unique<ScopedMessageBoxAnswerer>(&boxes);
+    fileSeam_ = std::make_unique<ScopedFileDialogAnswerer>(&files);
+    helpSeam_ = std::make_unique<ScopedHelpViewer>(&help);
+    Script script;
+    clickInNextModal(script, ID_OK);
+    window = startProgram();
+    ASSERT_TRUE(waitFor([&] { return script.done() && !QApplication::activeModalWidget(); }));
+}
+
+void ProgramTest::TearDown() {
+    window.reset();
+    for (QPointer<QWidget>* reference : {&builderWindow, &listWindow, &trailWindow, &explanationWindow}) {
+        delete reference->data();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    helpSeam_.reset();
+    fileSeam_.reset();
+    boxSeam_.reset();
+    clearQuitMessage();
+    ModelTest::TearDown();
+}
+
+void ProgramTest::command(int id) {
+    sendCommand(window.get(), id);
+}
+
+}  // namespace infero::testing

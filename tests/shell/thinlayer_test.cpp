@@ -1,0 +1,379 @@
+// The layer over Qt: text conversion, templates, controls, messages, waits,
+// file dialogs, menus and help.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <cstring>
+
+#include "shell/controls.h"
+#include "shell/dialogtemplate.h"
+#include "shell/menu.h"
+#include "shell/messages.h"
+#include "shell/textconvert.h"
+#include "shell_support.h"
+
+namespace infero {
+namespace {
+
+using testing::ScriptedBoxes;
+using testing::ScriptedFiles;
+
+TEST(TextConvert, ModelTextsReadAsWidgetTexts) {
+    struct Case {
+        const char* model;
+        QString widget;
+    };
+    const Case cases[] = {
+        {"caf\xe9\r\nline two", QString::fromUtf8("café\nline two")},
+        {"\x80 \x93quoted\x94 \x9f", QString::fromUtf8("€ “quoted” Ÿ")},
+        {"lone\rreturn\nand feed", "lone\rreturn\nand feed"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toWidgetText(c.model), c.widget) << c.model;
+        bool lossless = false;
+        EXPECT_EQ(toModelText(c.widget, &lossless),
+                  QByteArray(c.model).replace("\rreturn\n", "\rreturn\r\n"));
+        EXPECT_TRUE(lossless);
+    }
+    EXPECT_EQ(toWidgetText(nullptr), QString());
+}
+
+TEST(TextConvert, TheFiveUndefinedBytesSurviveTheRoundTrip) {
+    const char bytes[] = "\x81\x8d\x8f\x90\x9d";
+    bool lossless = false;
+    EXPECT_EQ(toModelText(toWidgetText(bytes), &lossless), QByteArray(bytes));
+    EXPECT_TRUE(lossless);
+}
+
+TEST(TextConvert, CharactersOutsideTheCodePageBecomeQuestionMarksAndAreReported) {
+    QString text = QString::fromUtf8("Ω ok 日本 \U0001F600 ΩΩ");
+    bool lossless = true;
+    EXPECT_EQ(toModelText(text, &lossless), QByteArray("? ok ?? ? ??"));
+    EXPECT_FALSE(lossless);
+    EXPECT_EQ(unencodableCharacters(text), QString::fromUtf8("Ω日本\U0001F600"));
+    EXPECT_EQ(unencodableCharacters(QString::fromUtf8("plain é €")), QString());
+    // A zero character would end the model's text early.
+    EXPECT_EQ(toModelText(QString("a") + QChar(0) + "b", &lossless), QByteArray("a?b"));
+    EXPECT_FALSE(lossless);
+}
+
+TEST(DialogTemplates, AllShippedTemplatesParse) {
+    QDirIterator it(":/dialogs");
+    int count = 0;
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        DialogTemplate dialog;
+        QString error;
+        EXPECT_TRUE(parseDialogTemplate(file.readAll(), dialog, &error))
+            << qPrintable(file.fileName()) << ": " << qPrintable(error);
+        EXPECT_EQ(QFileInfo(file.fileName()).baseName(), dialog.name);
+        ++count;
+    }
+    EXPECT_GE(count, 5);
+}
+
+TEST(DialogTemplates, ReadsEveryField) {
+    DialogTemplate dialog;
+    QString error;
+    ASSERT_TRUE(parseDialogTemplate(R"(# comment
+dialog SAMPLE
+caption "Say \"hi\""
+font "Courier" 10
+place 1 2 30 40
+class bordlg
+style popup caption sizable
+control static -1 "Title" 2 3 4 5 center
+control custom:AboutSurface 2021 "" 85 41 63 63 hidden
+control edit 101 "" 5 15 204 41 multiline readonly vscroll
+)",
+                                    dialog, &error))
+        << qPrintable(error);
+    EXPECT_EQ(dialog.name, "SAMPLE");
+    EXPECT_EQ(dialog.caption, "Say \"hi\"");
+    EXPECT_EQ(dialog.fontName, "Courier");
+    EXPECT_EQ(dialog.fontSize, 10);
+    EXPECT_EQ(QRect(dialog.x, dialog.y, dialog.w, dialog.h), QRect(1, 2, 30, 40));
+    EXPECT_EQ(dialog.style, unsigned(DIALOG_POPUP | DIALOG_CAPTION | DIALOG_SIZABLE));
+    ASSERT_EQ(dialog.controls.size(), 3u);
+    const ControlTemplate& custom = dialog.controls[1];
+    EXPECT_EQ(custom.kind, ControlKind::Custom);
+    EXPECT_EQ(custom.className, "AboutSurface");
+    EXPECT_EQ(custom.id, 2021);
+    EXPECT_EQ(custom.style, unsigned(STYLE_HIDDEN));
+    EXPECT_EQ(dialog.controls[2].style, unsigned(STYLE_MULTILINE | STYLE_READONLY | STYLE_VSCROLL));
+}
+
+TEST(DialogTemplates, DamagedTemplatesNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"caption \"x\"", "line 1: the template must begin with \"dialog NAME\""},
+        {"dialog A\ncontrol knob 1 \"\" 1 2 3 4", "line 2: unknown control kind \"knob\""},
+        {"dialog A\ncontrol button 1 \"OK 1 2 3 4", "line 2: a text without its closing quote"},
+        {"dialog A\ncontrol button one \"\" 1 2 3 4",
+         "line 2: the control's id, place and size must be numbers"},
+        {"dialog A\ncontrol button 1 \"\" 1 2 3",
+         "line 2: a control needs a kind, an id, a text and four numbers"},
+        {"dialog A\n\ncontrol button 1 \"\" 1 2 3 4 shiny", "line 3: unknown control flag \"shiny\""},
+        {"dialog A\nstyle wobbly", "line 2: unknown dialog flag \"wobbly\""},
+        {"dialog A\nsize 1 2", "line 2: cannot read the \"size\" line"},
+        {"# nothing", "the template has no \"dialog NAME\" line"},
+    };
+    for (const Case& c : cases) {
+        DialogTemplate dialog;
+        QString error;
+        EXPECT_FALSE(parseDialogTemplate(c.text, dialog, &error)) << c.text;
+        EXPECT_EQ(error.toStdString(), c.error);
+    }
+}
+
+// A dialog that keeps the commands of its controls.
+class RecordingDialog : public TemplateDialog {
+public:
+    explicit RecordingDialog(const char* name) : TemplateDialog(name, nullptr) {}
+    std::vector<int> commands;
+
+protected:
+    bool command(int id) override {
+        commands.push_back(id);
+        return true;
+    }
+};
+
+TEST(Controls, TheOptimizationsTemplateBuildsInDialogUnits) {
+    RecordingDialog dialog("OPTIMIZATIONS");
+    const QFont font = dialog.font();
+    EXPECT_EQ(dialog.windowTitle(), "Optimization Options");
+    EXPECT_EQ(dialog.size(), dialogUnitsToPixels(font, 0, 0, 174, 96).size());
+    struct Expected {
+        int id;
+        QRect units;
+        const char* text;
+    };
+    const Expected controls[] = {{101, {9, 9, 147, 10}, "Short Circuit Optimization"},
+                                 {102, {9, 23, 150, 10}, "Decision Depth Optimization"},
+                                 {ID_OK, {30, 64, 37, 25}, "OK"},
+                                 {ID_HELP, {101, 64, 37, 25}, "Help"}};
+    for (const Expected& e : controls) {
+        QWidget* control = controlById(&dialog, e.id);
+        ASSERT_NE(control, nullptr) << e.id;
+        EXPECT_EQ(control->geometry(),
+                  dialogUnitsToPixels(font, e.units.x(), e.units.y(), e.units.width(), e.units.height()));
+        EXPECT_EQ(controlText(&dialog, e.id), e.text);
+    }
+    QRect oneUnit = dialogUnitsToPixels(font, 4, 8, 4, 8);
+    QFontMetrics metrics(font);
+    EXPECT_EQ(oneUnit, QRect(metrics.averageCharWidth(), metrics.height(), metrics.averageCharWidth(),
+                             metrics.height()));
+    EXPECT_EQ(controlById(&dialog, -1), nullptr);
+    EXPECT_EQ(controlById(&dialog, 4242), nullptr);
+}
+
+TEST(Controls, ClicksReachTheDialogAsCommands) {
+    RecordingDialog dialog("OPTIMIZATIONS");
+    dialog.show();
+    clickControl(&dialog, 101);
+    QTest::mouseClick(static_cast<QCheckBox*>(controlById(&dialog, 102)), Qt::LeftButton);
+    clickControl(&dialog, ID_HELP);
+    clickControl(&dialog, ID_OK);
+    EXPECT_EQ(dialog.commands, (std::vector<int>{101, 102, ID_HELP, ID_OK}));
+    EXPECT_TRUE(isChecked(&dialog, 101));
+    EXPECT_TRUE(isChecked(&dialog, 102));
+}
+
+TEST(Controls, EscapeAndCloseSendCancelAndAnUnhandledCancelKeepsTheDialog) {
+    struct Unhandling : TemplateDialog {
+        Unhandling() : TemplateDialog("OPTIMIZATIONS", nullptr) {}
+    } quiet;
+    quiet.show();
+    QTest::keyClick(&quiet, Qt::Key_Escape);
+    quiet.close();
+    EXPECT_TRUE(quiet.isVisible());
+
+    RecordingDialog dialog("OPTIMIZATIONS");
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.commands, std::vector<int>{ID_CANCEL});
+}
+
+TEST(Controls, RadioButtonsAreExclusiveWithinTheirGroup) {
+    RecordingDialog dialog("QUESTION");
+    dialog.show();
+    clickControl(&dialog, 104);
+    clickControl(&dialog, 102);
+    EXPECT_TRUE(isChecked(&dialog, 102));
+    EXPECT_FALSE(isChecked(&dialog, 104));
+    EXPECT_EQ(dialog.commands, (std::vector<int>{104, 102}));
+}
+
+TEST(Controls, BitmapButtonsTakeTheirFacesByIdAndFallBackToText) {
+    QWidget parent;
+    QWidget* pictured = createBitmapButton(2207, "save", &parent);
+    EXPECT_EQ(controlId(pictured), 2207);
+    EXPECT_EQ(controlBitmap(2207 + kNormalFaceOffset).size(), QSize(40, 30));
+    EXPECT_FALSE(controlBitmap(2207 + kPressedFaceOffset).isNull());
+    EXPECT_TRUE(controlBitmap(4242).isNull());
+    QWidget* plain = createBitmapButton(113, "Why?", &parent);
+    EXPECT_EQ(controlText(&parent, 113), "Why?");
+    EXPECT_EQ(controlId(plain), 113);
+}
+
+// Keeps the private messages and commands it receives, and answers messages with 7.
+class Receiver : public QObject {
+public:
+    std::vector<std::pair<int, intptr_t>> received;
+
+protected:
+    bool event(QEvent* event) override {
+        if (PrivateMessage* message = asPrivateMessage(event)) {
+            received.push_back({message->msg, message->wParam});
+            message->result = 7;
+            return true;
+        }
+        if (CommandEvent* command = asCommand(event)) {
+            received.push_back({-command->id, 0});
+            return true;
+        }
+        return QObject::event(event);
+    }
+};
+
+TEST(Messages, SentArriveBeforeTheCallReturnsAndPostedAfterTheCurrentOperation) {
+    Receiver receiver;
+    postMessage(&receiver, PM_STATUS_HINT, 2200);
+    postCommand(&receiver, CMD_SAVE);
+    EXPECT_EQ(sendMessage(&receiver, PM_SHOW_RULE, 4), 7);
+    sendCommand(&receiver, CMD_LOAD);
+    using Got = std::vector<std::pair<int, intptr_t>>;
+    EXPECT_EQ(receiver.received, (Got{{PM_SHOW_RULE, 4}, {-CMD_LOAD, 0}}));
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_EQ(receiver.received,
+              (Got{{PM_SHOW_RULE, 4}, {-CMD_LOAD, 0}, {PM_STATUS_HINT, 2200}, {-CMD_SAVE, 0}}));
+    EXPECT_EQ(sendMessage(nullptr, PM_STORE_EDITS), 0);
+    postCommand(nullptr, CMD_SAVE);
+}
+
+TEST(Messages, AWaitEndsOnFinishOrOnTheQuitMessage) {
+    clearQuitMessage();
+    UserWait finished;
+    QTimer::singleShot(0, [&] { finished.finish(); });
+    EXPECT_TRUE(finished.run());
+
+    UserWait quit;
+    QTimer::singleShot(0, [] { postQuitMessage(0); });
+    EXPECT_FALSE(quit.run());
+    EXPECT_TRUE(quitPosted());
+
+    UserWait late;
+    EXPECT_FALSE(late.run());
+    clearQuitMessage();
+}
+
+TEST(FileDialogs, FiltersBecomeQtNameFilters) {
+    EXPECT_EQ(qtFilters("Expert Knowledge base^*.rkb^"), QStringList{"Expert Knowledge base (*.rkb)"});
+    EXPECT_EQ(qtFilters("Expert Text^*.txt^"), QStringList{"Expert Text (*.txt)"});
+    EXPECT_EQ(qtFilters("Models^*.rkb;*.bak^All^*.*^"), (QStringList{"Models (*.rkb *.bak)", "All (*.*)"}));
+    EXPECT_EQ(qtFilters(""), QStringList{});
+}
+
+TEST(FileDialogs, TheChoiceFillsTheBufferWithItsDefaultExtensionAndCancelLeavesIt) {
+    ScriptedFiles files;
+    ScriptedBoxes boxes;
+    ScopedFileDialogAnswerer fileSeam(&files);
+    ScopedMessageBoxAnswerer boxSeam(&boxes);
+    char name[40] = "proposed.rkb";
+
+    files.choices = {QString(), QString("/tmp/model"), QString("/tmp/other.bak"),
+                     QString("/tmp/" + QString(40, 'x'))};
+    EXPECT_EQ(
+        askSaveFileName(nullptr, "Expert Knowledge base^*.rkb^", "rkb", name, sizeof name, "Expert System"),
+        0);
+    EXPECT_STREQ(name, "proposed.rkb");
+    EXPECT_EQ(files.proposed.back(), "proposed.rkb");
+    EXPECT_EQ(files.lastTitle, "Expert System");
+    EXPECT_EQ(files.lastExtension, "rkb");
+
+    EXPECT_EQ(askSaveFileName(nullptr, "Expert Knowledge base^*.rkb^", "rkb", name, sizeof name, "T"), 1);
+    EXPECT_STREQ(name, "/tmp/model.rkb");
+    EXPECT_EQ(askOpenFileName(nullptr, "Expert Knowledge base^*.rkb^", "rkb", name, sizeof name, "T"), 1);
+    EXPECT_STREQ(name, "/tmp/other.bak");
+
+    EXPECT_EQ(askOpenFileName(nullptr, "Expert Knowledge base^*.rkb^", "rkb", name, sizeof name, "T"), 0);
+    EXPECT_STREQ(name, "/tmp/other.bak");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Error");
+    EXPECT_EQ(boxes.shown[0].text.rfind("The file name is too long (at most 39 characters)", 0), 0u);
+}
+
+TEST(Menus, TheMainMenuHoldsEveryItemWithItsIdAndAccelerator) {
+    const MenuTemplate& menu = menuTemplate("MENU");
+    QStringList popups;
+    for (const MenuPopup& popup : menu.popups) popups << popup.text;
+    EXPECT_EQ(popups, (QStringList{"&File", "&Edit", "&View", "&Run", "&Options", "&Help"}));
+    QMenuBar bar;
+    Receiver receiver;
+    buildMenuBar(&bar, menu, &receiver);
+    struct Item {
+        int id;
+        const char* text;
+    };
+    const Item items[] = {
+        {101, "&New..."},          {108, "&Load..."},       {109, "&Save..."},  {104, "Save &As..."},
+        {120, "&Export CGIKB..."}, {107, "&Quit"},          {601, "C&ut"},      {602, "&Copy"},
+        {603, "&Paste"},           {201, "&Builder..."},    {202, "&List..."},  {203, "&Trail..."},
+        {301, "&Query"},           {501, "&Optimizations"}, {401, "&About..."}, {402, "&Main Index"}};
+    for (const Item& item : items) {
+        QAction* action = menuAction(&bar, item.id);
+        ASSERT_NE(action, nullptr) << item.id;
+        EXPECT_EQ(action->text(), item.text);
+        action->trigger();
+        EXPECT_EQ(receiver.received.back().first, -item.id);
+    }
+    EXPECT_EQ(menu.popups[0].items.size(), 8u);  // with its two separators
+}
+
+TEST(Menus, DamagedMenusNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"popup \"&File\"", "line 1: the menu must begin with \"menu NAME\""},
+        {"menu M\nitem 1 \"x\"", "line 2: a \"item\" line out of place"},
+        {"menu M\npopup \"a\"\nitem x \"b\"", "line 3: cannot read the line"},
+        {"menu M\npopup \"a\"", "a popup without its \"end\""},
+    };
+    for (const auto& [text, expected] : cases) {
+        MenuTemplate menu;
+        QString error;
+        EXPECT_FALSE(parseMenuTemplate(text, menu, &error)) << text;
+        EXPECT_EQ(error.toStdString(), expected);
+    }
+}
+
+TEST(Help, TheHelpWindowOpensAtTheAskedTopicAndClosesWhenTheProgramIsDone) {
+    for (int context = 1; context <= 7; ++context) {
+        showHelp(nullptr, context);
+        auto* browser = qobject_cast<QTextBrowser*>(QApplication::activeWindow());
+        if (!browser) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QTextBrowser*>(top); b && b->isVisible()) browser = b;
+        }
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(browser->source().fragment(), QString("topic%1").arg(context));
+        EXPECT_TRUE(browser->toHtml().contains(QString("name=\"topic%1\"").arg(context)));
+    }
+    quitHelp();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QTextBrowser*>(top) && top->isVisible());
+}
+
+}  // namespace
+}  // namespace infero
