@@ -22,22 +22,6 @@
 namespace infero::testing {
 namespace {
 
-// Stands in for the Builder: keeps the private messages it is sent.
-class FakeBuilder : public QWidget {
-public:
-    static inline std::vector<std::pair<int, intptr_t>> received;
-    explicit FakeBuilder(QWidget* owner) : QWidget(owner, Qt::Window) { setAttribute(Qt::WA_DeleteOnClose); }
-
-protected:
-    bool event(QEvent* event) override {
-        if (PrivateMessage* message = asPrivateMessage(event)) {
-            received.push_back({message->msg, message->wParam});
-            return true;
-        }
-        return QWidget::event(event);
-    }
-};
-
 class MainWindowTest : public ProgramTest {
 protected:
     void SetUp() override {

@@ -19,6 +19,7 @@
 #include "shell/filedialogs.h"
 #include "shell/help.h"
 #include "shell/messagebox.h"
+#include "shell/messages.h"
 #include "shell/startup.h"
 #include "support/model_fixture.h"
 
@@ -83,6 +84,22 @@ class RecordedHelp : public HelpViewer {
 public:
     void showTopic(QWidget*, int context) override { contexts.push_back(context); }
     std::vector<int> contexts;
+};
+
+// Stands in for the Builder: keeps the private messages it is sent.
+class FakeBuilder : public QWidget {
+public:
+    static inline std::vector<std::pair<int, intptr_t>> received;
+    explicit FakeBuilder(QWidget* owner) : QWidget(owner, Qt::Window) { setAttribute(Qt::WA_DeleteOnClose); }
+
+protected:
+    bool event(QEvent* event) override {
+        if (PrivateMessage* message = asPrivateMessage(event)) {
+            received.push_back({message->msg, message->wParam});
+            return true;
+        }
+        return QWidget::event(event);
+    }
 };
 
 // Steps run one after another from the event loop, each once its condition
