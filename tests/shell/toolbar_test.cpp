@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <vector>
 
 #include "shell/controls.h"
+#include "shell/mainwindow.h"
 #include "shell/messages.h"
 #include "shell/toolbar.h"
+#include "shell/windows.h"
+#include "shell_support.h"
 
 namespace infero {
 namespace {
@@ -40,7 +46,7 @@ std::vector<intptr_t> hintsFor(const std::vector<int>& pointerOn) {
     return window.hints;
 }
 
-class ToolbarTest : public testing::Test {
+class ToolbarTest : public ::testing::Test {
 protected:
     ToolbarTest() : client(new QWidget(&window)), toolbar(new Toolbar(client, {8, 16})) {
         window.resize(640, 400);
@@ -133,6 +139,53 @@ TEST_F(ToolbarTest, MovingThePointerOntoAButtonPostsItsHint) {
     QTest::mouseMove(toolbar->button(2207), QPoint(20, 15));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(window.hints, (std::vector<intptr_t>{2206, 2207}));
+}
+
+// The buttons of the real main window, which runs the commands they post.
+class ProgramToolbarTest : public testing::ProgramTest {
+protected:
+    void press(int buttonId) {
+        clickControl(window->toolbar(), buttonId);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    void loadModelNamed(const QString& fileName) {
+        testing::installTestModel(
+            {"Weather", {"Sunny"}, {{"Sky?", {"blue", "gray"}, "why"}}, {{"IF q1a1 THEN D1", ""}}});
+        modelLoaded = 1;
+        modelChanged = 1;
+        std::strcpy(modelFileName, QFile::encodeName(fileName).constData());
+    }
+
+    QByteArray savedBy(const std::function<void()>& save, const char* name) {
+        loadModelNamed(folder.filePath(name));
+        save();
+        EXPECT_EQ(modelChanged, 0);
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ProgramToolbarTest, SaveButtonWritesTheFileAsTheMenuItemDoes) {
+    const QByteArray byButton = savedBy([&] { press(2207); }, "button.rkb");
+    const QByteArray byMenu = savedBy([&] { command(CMD_SAVE); }, "menu.rkb");
+    EXPECT_FALSE(byButton.isEmpty());
+    EXPECT_EQ(byButton, byMenu);
+}
+
+TEST_F(ProgramToolbarTest, BuilderButtonNeedsAModelAndWaitsOutAConsultation) {
+    press(2200);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Error");
+    EXPECT_EQ(boxes.shown[0].text, "You must either load or create a model");
+
+    loadModelNamed(folder.filePath("consulting.rkb"));
+    consulting = 1;
+    press(2200);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(builderWindow, nullptr);
 }
 
 }  // namespace
