@@ -52,8 +52,7 @@ bool Toolbar::event(QEvent* event) {
 }
 
 bool Toolbar::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
-        pointerOver(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::Enter) pointerOver(static_cast<QWidget*>(watched));
     return QWidget::eventFilter(watched, event);
 }
 
