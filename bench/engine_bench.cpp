@@ -1,0 +1,158 @@
+// In-process benchmarks: load, compile and consult the benchmark models
+// under each option setting, and the trail's append.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "bench_files.h"
+#include "bench_model.h"
+#include "engine/consultation.h"
+#include "engine/exchanges.h"
+#include "engine/largestack.h"
+#include "engine/trail.h"
+#include "kb/kbfile.h"
+#include "kb/model.h"
+#include "outcome.h"
+#include "rules/compiler.h"
+
+namespace infero {
+
+namespace {
+
+// As infero-cli: the deepest chain recurses through the prover once per link.
+constexpr size_t kConsultationStack = size_t{1} << 30;
+
+class GivenAnswers : public ConsultationExchanges {
+public:
+    explicit GivenAnswers(const std::vector<int>& answers) : answers_(answers) {}
+    int16_t runQuestionDialog(int16_t q) override { return static_cast<int16_t>(answers_[q - 1]); }
+    int16_t runDecisionDialog(int16_t) override { return RESULT_OK; }
+
+private:
+    const std::vector<int>& answers_;
+};
+
+struct PreparedModel {
+    BenchModel model;
+    std::string file;
+    Outcome expected;
+};
+
+std::string scratchFolder() {
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "infero-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("engine_bench: mkdtemp");
+            std::exit(1);
+        }
+        return pattern;
+    }();
+    return folder;
+}
+
+// Each model is generated and written once, on first use.
+const PreparedModel& prepared(const std::string& name) {
+    static std::map<std::string, PreparedModel> models;
+    if (auto found = models.find(name); found != models.end()) return found->second;
+    PreparedModel entry{*standardModel(name), scratchFolder() + "/" + name + ".rkb", {}};
+    std::string problem;
+    if (!writeBenchFiles(entry.model, scratchFolder(), problem)) {
+        std::fprintf(stderr, "engine_bench: %s\n", problem.c_str());
+        std::exit(1);
+    }
+    entry.expected = expectedOutcome(entry.model);
+    return models.emplace(name, std::move(entry)).first->second;
+}
+
+bool compileAllRules() {
+    for (int r = 0; r < ruleCount; ++r)
+        if (compileRule(rules[r]) == 0) return false;
+    return true;
+}
+
+int reachedCount() {
+    int count = 0;
+    for (int n = 0; n < decisionCount; ++n) count += decisions[n].value == 1 ? 1 : 0;
+    return count;
+}
+
+void consultModel(benchmark::State& state, const std::string& name, bool shortCircuitOn, bool depthOn) {
+    const PreparedModel& entry = prepared(name);
+    GivenAnswers answers(entry.model.answers);
+    for (auto _ : state) {
+        if (readKnowledgeBase(entry.file.c_str()) == 0 || !compileAllRules()) {
+            state.SkipWithError(errorText);
+            return;
+        }
+        shortCircuit = shortCircuitOn ? 1 : 0;
+        depthOptimization = depthOn ? 1 : 0;
+        installExchanges(&answers);
+        int16_t result = RESULT_OK;
+        runOnLargeStack([&result] { result = runConsultation(); }, kConsultationStack);
+        installExchanges(nullptr);
+        if (result != RESULT_OK) {
+            state.SkipWithError(errorText);
+            return;
+        }
+        if (reachedCount() != entry.expected.reachedCount) {
+            state.SkipWithError("the consultation reached other decisions than the rules say");
+            return;
+        }
+    }
+    state.counters["reached"] = entry.expected.reachedCount;
+}
+
+void registerConsultations() {
+    for (const char* name : {"chain-1k", "chain-10k", "dag-200", "dag-2000"}) {
+        for (const bool shortCircuitOn : {true, false}) {
+            for (const bool depthOn : {false, true}) {
+                const std::string title = std::string("Consult/") + name +
+                                          "/short-circuit:" + (shortCircuitOn ? "on" : "off") +
+                                          "/depth:" + (depthOn ? "on" : "off");
+                benchmark::RegisterBenchmark(title.c_str(), consultModel, std::string(name), shortCircuitOn,
+                                             depthOn)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+}
+
+// A trail of n reached-decision entries, built as a consultation builds it.
+void appendEntries(benchmark::State& state) {
+    const auto entries = static_cast<int>(state.range(0));
+    char entry[200];
+    for (auto _ : state) {
+        replaceTrail("***Starting model***\r\n\r\n", 30);
+        for (int n = 1; n <= entries; ++n) {
+            std::snprintf(entry, sizeof entry,
+                          "Decision %d reached in rule %d:\r\nIF d%d and q1a1 THEN D%d\r\n"
+                          "D%d: Conclusion %d\r\n\r\n",
+                          n, n, n + 1, n, n, n);
+            appendTrail(entry);
+        }
+        benchmark::DoNotOptimize(trailText);
+    }
+    state.SetItemsProcessed(state.iterations() * entries);
+}
+
+}  // namespace
+
+}  // namespace infero
+
+BENCHMARK(infero::appendEntries)->Name("AppendTrail")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    infero::initBuffers();
+    infero::registerConsultations();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(infero::scratchFolder());
+    return 0;
+}
