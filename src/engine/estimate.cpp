@@ -12,6 +12,21 @@ namespace infero {
 
 namespace {
 
+// Estimates are not kept: every node estimates both operands again, and with
+// Short Circuit evaluates again those that need no question, so a long run of
+// ORs, or rules that share a sub-goal, cost work that doubles with every
+// level. A step is one operand estimated or one rule looked at for the
+// decision it concludes. Past this many steps in one consultation an estimate only counts
+// the unanswered questions and undetermined decisions of its operand, without
+// looking into their rules or evaluating anything. What is reached stays the
+// same; only the order of the questions still to come may differ.
+constexpr int64_t kEstimateStepsPerConsultation = 4000000;
+int64_t estimateSteps = 0;
+
+bool estimatesAreCounted() {
+    return estimateSteps > kEstimateStepsPerConsultation;
+}
+
 // Estimates add up along chains of decisions; they stay a count that is 0 or more.
 int16_t addCosts(int16_t a, int16_t b) {
     const int sum = a + b;
@@ -56,6 +71,10 @@ int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
         cost = 1;
         return RESULT_OK;
     }
+    if (estimatesAreCounted()) {
+        cost = decision.value == -1 ? 1 : 0;
+        return RESULT_OK;
+    }
     decision.costing = 1;
     int16_t v = -1;
     if (int16_t result = settleDecision(n, v)) return result;
@@ -92,7 +111,7 @@ bool decides(int16_t op, int16_t x) {
 int16_t decidedWithoutAsking(int16_t first, int16_t last, int16_t rule, int16_t op, int16_t cost,
                              bool& decided) {
     decided = false;
-    if (cost != 0 || shortCircuit != 1) return RESULT_OK;
+    if (cost != 0 || shortCircuit != 1 || estimatesAreCounted()) return RESULT_OK;
     int16_t x = 0;
     if (int16_t result = evaluateRange(first, last, rule, x)) return result;
     decided = decides(op, x);
@@ -125,8 +144,13 @@ int16_t estimateBinary(int16_t first, int16_t last, int16_t rule, int16_t& cost)
 
 }  // namespace
 
+void resetEstimateSteps() {
+    estimateSteps = 0;
+}
+
 int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost) {
     if (engineStackExhausted()) return RESULT_STACK_FULL;
+    ++estimateSteps;
     const Rule& r = rules[rule];
     if (last < first || last >= r.codeLength || first < 0) return RESULT_BAD_COST_RANGE;
     if (first == last) return estimateLiteral(first, rule, cost);
@@ -136,6 +160,7 @@ int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost) {
 
 int16_t estimateDecisionCost(int16_t n, int16_t& cost) {
     for (int r = 0; r < ruleCount; ++r) {
+        ++estimateSteps;
         const Rule& rule = rules[r];
         if (rule.thenDecision != n) continue;
         int16_t c = 0;
