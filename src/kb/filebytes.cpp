@@ -157,13 +157,15 @@ int16_t writeAndReplace(int fd, const std::string& tempName, const std::string& 
 }  // namespace
 
 int16_t readFileBytes(const char* fileName, std::vector<unsigned char>& bytes) {
+    // Only a regular file has a size to measure its counts against: a device
+    // such as /dev/zero would be read for ever.
     OpenFile file(::open(fileName, O_RDONLY | O_CLOEXEC));
     struct stat info;
-    if (file.descriptor < 0 || ::fstat(file.descriptor, &info) != 0 || S_ISDIR(info.st_mode))
+    if (file.descriptor < 0 || ::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode))
         return fail("Could not open file!");
     try {
         bytes.clear();
-        if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size) + kReadChunk);
+        bytes.reserve(static_cast<size_t>(info.st_size) + kReadChunk);
         if (!readAll(file.descriptor, bytes)) return fail("Could not read file!");
     } catch (const std::bad_alloc&) {
         return fail("The file is too large to read!");

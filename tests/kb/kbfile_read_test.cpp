@@ -222,7 +222,8 @@ TEST_F(ReadKnowledgeBaseTest, RandomBytesAfterTheMagicNeverHurt) {
 }
 
 TEST_F(ReadKnowledgeBaseTest, FileThatCannotBeOpened) {
-    for (const std::string& path : {dir.file("missing.rkb"), dir.path}) {
+    // /dev/zero would never end if devices were read like files.
+    for (const std::string& path : {dir.file("missing.rkb"), dir.path, std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         installPreviousModel();
         const testing::ModelState before = currentState();
