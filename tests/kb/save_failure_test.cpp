@@ -89,6 +89,9 @@ TEST_F(InterruptedSaveTest, KilledAnywhereLeavesAWholeModelAndTheNextSaveCleansU
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The globals hold the old model's blocks too: take them out first,
+            // or the first install releases them under oldModel.
+            oldModel = takeModel();
             for (;;) {
                 installModel(newModel);
                 writeKnowledgeBase();
