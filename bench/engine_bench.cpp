@@ -116,7 +116,9 @@ void registerConsultations() {
                                           "/depth:" + (depthOn ? "on" : "off");
                 benchmark::RegisterBenchmark(title.c_str(), consultModel, std::string(name), shortCircuitOn,
                                              depthOn)
-                    ->Unit(benchmark::kMillisecond);
+                    ->Unit(benchmark::kMillisecond)
+                    // The consultation runs on a thread of its own, out of sight of the CPU clock.
+                    ->UseRealTime();
             }
         }
     }
