@@ -13,6 +13,8 @@ build=${FUZZ_BUILD:-build-fuzz-ci}
 work=$build/fuzz-run
 
 # Target and the largest input it is given.
+# Targets that read rule texts get the language's words to mutate with.
+declare -A dictionary=([compiler]=tests/fuzz/rules.dict [consult]=tests/fuzz/rules.dict)
 declare -A max_len=(
   [kbfile]=8192
   [compiler]=12000
@@ -43,7 +45,9 @@ run_target() {
   if ((${#regressions[@]})); then
     "$binary" -timeout=10 "${regressions[@]}" >"$out.regress.log" 2>&1 || return 1
   fi
-  "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$name]}" \
+  local dict=()
+  [[ -n ${dictionary[$name]:-} ]] && dict=(-dict="${dictionary[$name]}")
+  "$binary" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$name]}" \
     -print_final_stats=1 -artifact_prefix="$out/" "$out/corpus" "tests/fuzz/corpus/$name" >"$out.log" 2>&1
 }
 

@@ -1,5 +1,7 @@
 // A whole consultation of any model: options, a script of answers and stops,
-// then the bytes of a knowledge base file. Whatever the model, the run ends
+// then the bytes of a knowledge base file or, when the options byte says so,
+// a model written with the rule language's own words (which mutation of a
+// file's length-prefixed texts rarely finds). Whatever the model, the run ends
 // with a known result code and a finished trail, asks each question and
 // announces each decision at most once, and leaves the model's texts alone.
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "engine/exchanges.h"
 #include "engine/trail.h"
 #include "fuzz_support.h"
+#include "kb/blocks.h"
 #include "kb/kbfile.h"
 #include "kb/model.h"
 #include "rules/compiler.h"
@@ -55,15 +58,46 @@ private:
     std::set<int16_t> announced_;
 };
 
+bool compileEveryRule() {
+    for (int r = 0; r < ruleCount; ++r)
+        if (compileRule(rules[r]) != 1) return false;
+    return true;
+}
+
+char* textFor(const char* prefix, int n) {
+    return newText((prefix + std::to_string(n)).c_str());
+}
+
+bool writeModel(InputReader& input) {
+    KnowledgeBase model;
+    model.decisionCount = static_cast<int16_t>(1 + input.byte() % 16);
+    model.questionCount = static_cast<int16_t>(1 + input.byte() % 12);
+    model.ruleCount = static_cast<int16_t>(1 + input.byte() % 32);
+    model.decisions = static_cast<Decision*>(allocBlock(model.decisionCount, sizeof(Decision)));
+    for (int d = 0; d < model.decisionCount; ++d) model.decisions[d].text = textFor("D", d + 1);
+    model.questions = static_cast<Question*>(allocBlock(model.questionCount, sizeof(Question)));
+    for (int q = 0; q < model.questionCount; ++q) {
+        Question& question = model.questions[q];
+        question.text = textFor("Q", q + 1);
+        question.answerCount = static_cast<int16_t>(1 + input.byte() % 4);
+        question.answers = static_cast<char**>(allocBlock(question.answerCount, sizeof(char*)));
+        for (int a = 0; a < question.answerCount; ++a) question.answers[a] = textFor("A", a + 1);
+    }
+    model.rules = static_cast<Rule*>(allocBlock(model.ruleCount, sizeof(Rule)));
+    for (int r = 0; r < model.ruleCount; ++r)
+        model.rules[r].text =
+            newText(RuleWriter(input, model.decisionCount, model.questionCount).rule().c_str());
+    installModel(model);
+    return compileEveryRule();
+}
+
 bool loadModel(const std::string& file) {
     if (file.size() > kMaxFileBytes) return false;
     const std::string path = scratchPath("consult.rkb");
     writeFile(path, reinterpret_cast<const uint8_t*>(file.data()), file.size());
     if (readKnowledgeBase(path.c_str()) != 1) return false;
     if (decisionCount > kMaxDecisions || questionCount > kMaxQuestions || ruleCount > kMaxRules) return false;
-    for (int r = 0; r < ruleCount; ++r)
-        if (compileRule(rules[r]) != 1) return false;
-    return true;
+    return compileEveryRule();
 }
 
 void checkEnding(int16_t result) {
@@ -96,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputReader input(data, size);
     const uint8_t options = input.byte();
     const std::string script = input.bytes(input.byte());
-    if (!loadModel(input.rest())) {
+    const bool loaded = options & 0x80 ? writeModel(input) : loadModel(input.rest());
+    if (!loaded) {
         clearModel();
         return 0;
     }

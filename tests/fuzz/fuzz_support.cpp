@@ -145,4 +145,62 @@ std::string InputReader::rest() {
     return bytes(size_ - std::min(offset_, size_));
 }
 
+std::string RuleWriter::rule() {
+    const bool capital = input_.byte() & 1;
+    std::string text = capital ? "IF " : "if ";
+    text += condition(0);
+    text += capital ? " THEN " : " then ";
+    text += decisionReference();
+    return text;
+}
+
+std::string RuleWriter::condition(int depth) {
+    const uint8_t choice = depth >= 5 ? 0 : input_.byte() % 7;
+    switch (choice) {
+        case 1:
+            return "(" + condition(depth + 1) + ")";
+        case 2:
+            return condition(depth + 1) + word(" and ", " AND ") + condition(depth + 1);
+        case 3:
+            return condition(depth + 1) + word(" or ", " OR ") + condition(depth + 1);
+        case 4:
+            return word("not ", "NOT ") + condition(depth + 1);
+        case 5:
+            return run();
+        default:
+            return literal();
+    }
+}
+
+// A long run of one operator: the compiler groups it to the right, so it is
+// as deep as it is long.
+std::string RuleWriter::run() {
+    const std::string separator = word(" or ", " and ");
+    const int length = 2 + input_.byte() % 40;
+    std::string text = literal();
+    for (int i = 1; i < length; ++i) text += separator + literal();
+    return text;
+}
+
+std::string RuleWriter::word(const char* small, const char* capital) {
+    return input_.byte() & 1 ? capital : small;
+}
+
+std::string RuleWriter::number(int count) {
+    const uint8_t n = input_.byte();
+    if (n == 255) return "?";
+    return std::to_string(n % (count + 4));
+}
+
+std::string RuleWriter::decisionReference() {
+    return word("d", "D") + number(decisions_);
+}
+
+std::string RuleWriter::literal() {
+    if (input_.byte() & 1) return decisionReference();
+    const bool capital = input_.byte() & 1;
+    return (capital ? "Q" : "q") + number(questions_) + (capital ? "A" : "a") +
+           std::to_string(1 + input_.byte() % 5);
+}
+
 }  // namespace infero::fuzz

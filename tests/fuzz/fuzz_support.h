@@ -73,4 +73,26 @@ private:
     size_t offset_ = 0;
 };
 
+// Writes rule texts the way people and the Builder do: references in either
+// case, no leading zeros, the words of the language between spaces. The
+// numbers run a little past the counts given, and "?" marks a deleted record.
+class RuleWriter {
+public:
+    RuleWriter(InputReader& input, int decisions, int questions)
+        : input_(input), decisions_(decisions), questions_(questions) {}
+    std::string rule();
+
+private:
+    std::string condition(int depth);
+    std::string run();
+    std::string word(const char* small, const char* capital);
+    std::string number(int count);
+    std::string decisionReference();
+    std::string literal();
+
+    InputReader& input_;
+    int decisions_;
+    int questions_;
+};
+
 }  // namespace infero::fuzz

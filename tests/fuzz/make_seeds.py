@@ -120,6 +120,9 @@ def main():
         write("reports", "nulls-" + name, b"\xaa" * 8 + data)
         for options in range(4):
             write("consult", "%d-%s" % (options, name), bytes([options, 3, 0, 1, 0xFE]) + data)
+    # Models written with the rule language: counts, answers per question, then the grammar's choices.
+    write("consult", "written-small", bytes([0x81, 2, 0, 1, 3, 2, 4, 2, 2, 3, 1, 0, 1, 0, 0, 1, 0, 2, 0, 0, 1, 1, 1]))
+    write("consult", "written-runs", bytes([0x83, 1, 0, 4, 3, 6, 2, 3, 2, 0, 5, 30, 0, 0, 1, 1, 0, 5, 12, 1, 2]))
     for i, rule in enumerate(RULES):
         write("compiler", "rule%02d.txt" % i, rule.encode("cp1252"))
     for name, data in BITMAPS.items():

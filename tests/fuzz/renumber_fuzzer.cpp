@@ -48,61 +48,6 @@ Structure compiledStructure(Rule& rule) {
     return structure;
 }
 
-// Writes rule texts the way people and the Builder do: references in either
-// case, no leading zeros, the words of the language between spaces.
-class RuleWriter {
-public:
-    RuleWriter(InputReader& input, int decisionsNow, int questionsNow)
-        : input_(input), decisions_(decisionsNow), questions_(questionsNow) {}
-
-    std::string rule() {
-        const bool capital = input_.byte() & 1;
-        std::string text = capital ? "IF " : "if ";
-        text += condition(0);
-        text += capital ? " THEN " : " then ";
-        text += decisionReference();
-        return text;
-    }
-
-private:
-    std::string condition(int depth) {
-        const uint8_t choice = depth >= 5 ? 0 : input_.byte() % 6;
-        switch (choice) {
-            case 1:
-                return "(" + condition(depth + 1) + ")";
-            case 2:
-                return condition(depth + 1) + word(" and ", " AND ") + condition(depth + 1);
-            case 3:
-                return condition(depth + 1) + word(" or ", " OR ") + condition(depth + 1);
-            case 4:
-                return word("not ", "NOT ") + condition(depth + 1);
-            default:
-                return literal();
-        }
-    }
-
-    std::string word(const char* small, const char* capital) { return input_.byte() & 1 ? capital : small; }
-
-    std::string number(int count) {
-        const uint8_t n = input_.byte();
-        if (n == 255) return "?";
-        return std::to_string(n % (count + 4));
-    }
-
-    std::string decisionReference() { return word("d", "D") + number(decisions_); }
-
-    std::string literal() {
-        if (input_.byte() & 1) return decisionReference();
-        const bool capital = input_.byte() & 1;
-        return (capital ? "Q" : "q") + number(questions_) + (capital ? "A" : "a") +
-               std::to_string(1 + input_.byte() % 5);
-    }
-
-    InputReader& input_;
-    int decisions_;
-    int questions_;
-};
-
 int refreshes = 0;
 void countRefresh() {
     ++refreshes;
