@@ -8,6 +8,7 @@
 #include "kb/model.h"
 #include "shell/aboutbox.h"
 #include "shell/commands.h"
+#include "shell/controls.h"
 #include "shell/help.h"
 #include "shell/menu.h"
 #include "shell/messagebox.h"
@@ -19,6 +20,9 @@
 namespace infero {
 
 namespace {
+
+// The magnifying glass among the program's pictures stands for the program.
+constexpr int kProgramIcon = 3020;
 
 // The window's client area, below the menu: the strip and the status line
 // live here. What they post to it is meant for the main window.
@@ -45,7 +49,7 @@ MainWindow::MainWindow() {
     shortCircuit = 1;
     depthOptimization = 0;
     setWindowTitle("Infero");
-    setWindowIcon(QIcon(":/icons/infero.png"));
+    setWindowIcon(QIcon(controlBitmap(kProgramIcon)));
     buildMenuBar(menuBar(), menuTemplate("MENU"), this);
 
     client_ = new ClientArea(this);
