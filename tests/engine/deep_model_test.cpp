@@ -1,0 +1,106 @@
+// Models deep enough to exhaust a thread's stack end with a clear message,
+// and run to their report on a stack of their own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/consultation.h"
+#include "engine/largestack.h"
+#include "kb/model.h"
+#include "scripted_exchanges.h"
+
+namespace infero::testing {
+namespace {
+
+constexpr int kLongestChain = 32767;
+constexpr size_t kLargeStack = size_t{1} << 30;
+
+// Rule n concludes Dn from D(n+1); the last decision comes from Q1.
+ModelSpec decisionChain(int length) {
+    ModelSpec spec{std::nullopt, plainDecisions(length), yesNoQuestions(1), {}};
+    for (int n = 1; n < length; ++n)
+        spec.rules.push_back({"if d" + std::to_string(n + 1) + " then d" + std::to_string(n), ""});
+    spec.rules.push_back({"if q1a1 then d" + std::to_string(length), ""});
+    return spec;
+}
+
+class DeepModelTest : public ConsultationTest {
+protected:
+    void expectEveryDecisionReached() {
+        for (int d = 0; d < decisionCount; ++d) ASSERT_EQ(decisions[d].value, 1) << "D" << d + 1;
+    }
+};
+
+TEST_F(DeepModelTest, LongestChainOnTheMainThreadEndsWithAMessage) {
+    install(decisionChain(kLongestChain));
+    script.answers = {{1, 1}};
+    const int16_t result = consult();
+    if (result == RESULT_STACK_FULL) {
+        EXPECT_STREQ(errorText, "Max number of rules in check exceeded");
+        EXPECT_TRUE(script.asked.empty());
+    } else {
+        EXPECT_EQ(result, RESULT_OK);
+        expectEveryDecisionReached();
+    }
+    EXPECT_TRUE(trail().ends_with(std::string("\r\n***Finished!***\r\n") + errorText));
+}
+
+TEST_F(DeepModelTest, LongestChainOnALargeStackRunsToItsReport) {
+    install(decisionChain(kLongestChain));
+    script.answers = {{1, 1}};
+    int16_t result = -1;
+    EXPECT_TRUE(runOnLargeStack([&] { result = consult(); }, kLargeStack));
+    EXPECT_EQ(result, RESULT_OK);
+    EXPECT_STREQ(errorText, "All the rules have been evaluated");
+    expectEveryDecisionReached();
+    EXPECT_EQ(script.asked, (std::vector<int16_t>{1}));
+    EXPECT_EQ(script.whyChains.at(0).size(), static_cast<size_t>(kLongestChain));
+}
+
+struct NestingCase {
+    const char* name;
+    std::string condition;
+    std::map<int16_t, int16_t> answers;
+    int16_t depthOptimization;
+    int16_t reached;
+};
+
+void PrintTo(const NestingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+class DeepConditionTest : public ConsultationTest, public ::testing::WithParamInterface<NestingCase> {};
+
+TEST_P(DeepConditionTest, RunsToItsReport) {
+    const NestingCase& c = GetParam();
+    install(
+        {std::nullopt, plainDecisions(1), yesNoQuestions(2), ruleTexts({"if " + c.condition + " then d1"})});
+    ASSERT_GE(rules[0].codeLength, 999);
+    depthOptimization = c.depthOptimization;
+    script.answers = c.answers;
+    EXPECT_EQ(consult(), RESULT_OK) << errorText;
+    EXPECT_EQ(decisions[0].value, c.reached);
+}
+
+// The right-nested chains are q<a> or (q<a> or (... or q<b>)). A chain whose
+// early operands are false is walked to its end by the evaluation; with
+// Decision Depth on, re-estimating such a chain once every operand is
+// answered takes time exponential in its length, so that setting gets a
+// chain that its first operand decides, whose estimates still recurse to the end.
+INSTANTIATE_TEST_SUITE_P(
+    Nesting, DeepConditionTest,
+    ::testing::Values(
+        NestingCase{"NotsAnsweredNo", repeated("not ", 999) + "q1a1", {{1, 2}}, 0, 1},
+        NestingCase{"NotsAnsweredNoWithDepth", repeated("not ", 999) + "q1a1", {{1, 2}}, 1, 1},
+        NestingCase{"OrsWalkedToTheLast", repeated("q2a1 or ", 499) + "q1a1", {{1, 1}, {2, 2}}, 0, 1},
+        NestingCase{"OrsDecidedFirstWithDepth", repeated("q1a1 or ", 499) + "q2a1", {{1, 1}}, 1, 1}),
+    [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace infero::testing
