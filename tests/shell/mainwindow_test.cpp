@@ -62,6 +62,8 @@ TEST_F(MainWindowTest, StartUpShowsTheMaximizedMainWindowWithTheAboutBoxFirst) {
     EXPECT_EQ(depthOptimization, 0);
     EXPECT_EQ(modelLoaded, 0);
     EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(firstModalCaption, "About");
+    EXPECT_TRUE(mainWindowShownUnderIt);
 
     Script script;
     QString caption;

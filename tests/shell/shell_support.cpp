@@ -13,7 +13,10 @@ void ProgramTest::SetUp() {
     fileSeam_ = std::make_unique<ScopedFileDialogAnswerer>(&files);
     helpSeam_ = std::make_unique<ScopedHelpViewer>(&help);
     Script script;
-    clickInNextModal(script, ID_OK);
+    clickInNextModal(script, ID_OK, [this](QWidget* modal) {
+        firstModalCaption = modal->windowTitle();
+        mainWindowShownUnderIt = window && window->isVisible();
+    });
     window = startProgram();
     ASSERT_TRUE(waitFor([&] { return script.done() && !QApplication::activeModalWidget(); }));
 }

@@ -159,6 +159,9 @@ protected:
     ScriptedBoxes boxes;
     ScriptedFiles files;
     RecordedHelp help;
+    // The caption of the first window the user saw, the main window shown.
+    QString firstModalCaption;
+    bool mainWindowShownUnderIt = false;
 
 private:
     std::unique_ptr<ScopedMessageBoxAnswerer> boxSeam_;
