@@ -1,4 +1,5 @@
 // infero-cli: compiles, lists, exports and consults knowledge bases from the terminal.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -53,5 +54,8 @@ int run(int argc, char** argv) {
 }  // namespace infero
 
 int main(int argc, char** argv) {
+    // A file-size limit must fail the write that meets it, which then reports
+    // it, rather than end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     return infero::run(argc, argv);
 }
