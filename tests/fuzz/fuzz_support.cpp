@@ -1,13 +1,16 @@
 #include "fuzz_support.h"
 
 #include <sanitizer/allocator_interface.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -21,9 +24,28 @@ void failCheck(const char* what, const char* detail) {
     std::abort();
 }
 
+namespace {
+
+std::string scratchFolder;
+
+void removeScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+}
+
+}  // namespace
+
+// A folder of this process's own: a save looks through the folder it writes
+// to for leftovers, which must not mean looking through every process's files.
 std::string scratchPath(const char* name) {
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(folder) + "/infero-fuzz-" + std::to_string(getpid()) + "-" + name;
+    if (scratchFolder.empty()) {
+        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        scratchFolder = std::string(base) + "/infero-fuzz-" + std::to_string(getpid());
+        if (mkdir(scratchFolder.c_str(), 0700) != 0 && errno != EEXIST)
+            failCheck("cannot create", scratchFolder.c_str());
+        std::atexit(removeScratchFolder);
+    }
+    return scratchFolder + "/" + name;
 }
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
