@@ -12,3 +12,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DINFERO_CORE_ONLY=ON -DINFERO_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# Every fuzz target over its corpus and the regression inputs, then a minute
+# of fuzzing each, in parallel (clang with libFuzzer).
+scripts/fuzz.sh
