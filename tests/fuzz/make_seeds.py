@@ -131,6 +131,8 @@ def main():
     # Model sizes, then rule kinds and the grammar's choices, then operations.
     write("renumber", "insert", bytes([13, 4, 3, 1, 2, 0, 1, 3, 1, 2, 4, 0, 1, 2, 2, 1, 0, 12, 2, 1, 1, 3]))
     write("renumber", "delete", bytes([13, 4, 3, 1, 3, 1, 2, 1, 0, 3, 5, 1, 0, 12, 0, 1, 1, 1, 3, 1, 0, 1]))
+    # Sixty references to D9, then D1 inserted twice: the rule text outgrows its spare room.
+    write("renumber", "growth", bytes([9, 1, 0, 1, 0, 5, 0, 58] + [1, 0, 9] * 60 + [0, 9] + [2, 0, 2, 0]))
     write("renumber", "questions", bytes([4, 5, 2, 1, 2, 0, 1, 0, 3, 1, 1, 0, 1, 2, 0, 1, 2, 1, 3, 1]))
     return 0
 
