@@ -158,8 +158,9 @@ int16_t writeAndReplace(int fd, const std::string& tempName, const std::string& 
 
 int16_t readFileBytes(const char* fileName, std::vector<unsigned char>& bytes) {
     // Only a regular file has a size to measure its counts against: a device
-    // such as /dev/zero would be read for ever.
-    OpenFile file(::open(fileName, O_RDONLY | O_CLOEXEC));
+    // such as /dev/zero would be read for ever. Opening without blocking keeps
+    // a named pipe from holding the program until something writes to it.
+    OpenFile file(::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info;
     if (file.descriptor < 0 || ::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode))
         return fail("Could not open file!");
