@@ -119,7 +119,10 @@ bool applyOperation(const Operation& op) {
     return true;
 }
 
-void buildModel(InputReader& input) {
+// Builds the model; true for each rule written in the language's own forms,
+// whose structure renumbering must keep (a rule of raw bytes such as
+// "if d01 then d2" names decision 1 in a way renumbering rightly leaves alone).
+std::vector<bool> buildModel(InputReader& input) {
     KnowledgeBase model;
     model.decisionCount = static_cast<int16_t>(input.byte() % (kMaxRecords / 2));
     model.questionCount = static_cast<int16_t>(input.byte() % (kMaxRecords / 2));
@@ -129,10 +132,12 @@ void buildModel(InputReader& input) {
         model.decisions[i].text = newText(("D" + std::to_string(i + 1)).c_str());
     model.questions = static_cast<Question*>(allocBlock(model.questionCount, sizeof(Question)));
     model.rules = static_cast<Rule*>(allocBlock(model.ruleCount, sizeof(Rule)));
+    std::vector<bool> written;
     for (int r = 0; r < model.ruleCount; ++r) {
         const uint8_t kind = input.byte();
+        written.push_back(kind % 8 != 0);
         std::string text;
-        if (kind % 8 == 0) {
+        if (!written.back()) {
             text = input.bytes(input.byte());
             text.resize(strnlen(text.c_str(), text.size()));
         } else {
@@ -142,6 +147,7 @@ void buildModel(InputReader& input) {
         model.rules[r].why = newText("why d1 q1");
     }
     installModel(model);
+    return written;
 }
 
 }  // namespace
@@ -154,12 +160,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputReader input(data, size);
-    buildModel(input);
+    const std::vector<bool> written = buildModel(input);
+    std::vector<Structure> before;
+    for (int r = 0; r < ruleCount; ++r) before.push_back(compiledStructure(rules[r]));
     for (int step = 0; step < kMaxOperations && !input.empty(); ++step) {
         const uint8_t kind = input.byte();
         const Operation op{(kind & 1) == 0, (kind & 2) != 0, 1 + input.byte() % kMaxRecords};
-        std::vector<Structure> before;
-        for (int r = 0; r < ruleCount; ++r) before.push_back(compiledStructure(rules[r]));
         const int refreshesBefore = refreshes;
         if (!applyOperation(op)) continue;
         if (refreshes != refreshesBefore + 1) failCheck("renumbering did not tell the listener exactly once");
@@ -171,9 +177,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int r = 0; r < ruleCount; ++r) {
             if (std::strcmp(rules[r].why, "why d1 q1") != 0) failCheck("renumbering touched a why text");
             const Structure now = compiledStructure(rules[r]);
-            if (!before[r].compiled) continue;
+            const Structure expected = expectedAfter(before[r], op.onDecisions, map);
+            const bool kept = before[r].compiled;
+            before[r] = now;
+            if (!written[r] || !kept) continue;
             if (!now.compiled) failCheck("a rule no longer compiles after renumbering:", rules[r].text);
-            if (!(now == expectedAfter(before[r], op.onDecisions, map)))
+            if (!(now == expected))
                 failCheck("renumbered rule compiles to another structure:", rules[r].text);
         }
     }
