@@ -9,7 +9,7 @@ namespace infero {
 
 // How many bytes of stack a consultation may use below the frame of
 // runConsultation. The default suits the main thread: 6 MiB, or the stack
-// limit less 2 MiB when that is smaller.
+// limit less 2 MiB when that is smaller. A budget of 0 restores the default.
 void setEngineStackBudget(size_t bytes);
 size_t engineStackBudget();
 

@@ -2,10 +2,13 @@
 // and run to their report on a stack of their own.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <string>
 
 #include "engine/consultation.h"
 #include "engine/largestack.h"
+#include "engine/stackguard.h"
 #include "kb/model.h"
 #include "scripted_exchanges.h"
 
@@ -55,6 +58,44 @@ TEST_F(DeepModelTest, LongestChainOnALargeStackRunsToItsReport) {
     expectEveryDecisionReached();
     EXPECT_EQ(script.asked, (std::vector<int16_t>{1}));
     EXPECT_EQ(script.whyChains.at(0).size(), static_cast<size_t>(kLongestChain));
+}
+
+// The guard measures the stack really used, so a small budget stops a chain
+// that any thread's stack would hold.
+TEST_F(DeepModelTest, ChainPastTheBudgetEndsWithTheMessage) {
+    install(decisionChain(3000));
+    script.answers = {{1, 1}};
+    setEngineStackBudget(64 * 1024);
+    const int16_t result = consult();
+    setEngineStackBudget(0);
+    EXPECT_EQ(result, RESULT_STACK_FULL);
+    EXPECT_STREQ(errorText, "Max number of rules in check exceeded");
+    EXPECT_EQ(failedRule, 0);
+    EXPECT_TRUE(script.asked.empty());
+    EXPECT_EQ(trail(),
+              "***Starting model***\r\n\r\n\r\n***Finished!***\r\nMax number of rules in check exceeded");
+    EXPECT_EQ(ruleStack, nullptr);
+}
+
+TEST(StackBudgetTest, DefaultLeavesRoomOnTheMainThread) {
+    setEngineStackBudget(0);
+    const size_t budget = engineStackBudget();
+    EXPECT_LE(budget, size_t{6} << 20);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+    if (limit.rlim_cur != RLIM_INFINITY) {
+        EXPECT_LT(budget, limit.rlim_cur);
+    }
+}
+
+TEST(StackBudgetTest, LargeStackBudgetHoldsForItsRunOnly) {
+    setEngineStackBudget(0);
+    const size_t before = engineStackBudget();
+    size_t during = 0;
+    EXPECT_TRUE(runOnLargeStack([&] { during = engineStackBudget(); }, size_t{64} << 20));
+    EXPECT_GT(during, before);
+    EXPECT_LT(during, size_t{64} << 20);
+    EXPECT_EQ(engineStackBudget(), before);
 }
 
 struct NestingCase {
