@@ -137,7 +137,7 @@ void removeLeftovers(const std::string& path) {
     while (const dirent* entry = ::readdir(listing)) {
         if (!isLeftoverOf(entry->d_name, baseName)) continue;
         const std::string leftover = folder + entry->d_name;
-        OpenFile file(::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        OpenFile file(::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat info;
         if (file.descriptor < 0 || ::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) continue;
         if (::flock(file.descriptor, LOCK_EX | LOCK_NB) == 0) ::unlink(leftover.c_str());

@@ -1,13 +1,16 @@
 // Saves that are interrupted or pointed at the wrong thing. Whatever happens,
 // the file on disk is one whole model, old or new, and the next good save
 // leaves nothing of the failed ones beside it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -118,6 +121,38 @@ TEST_F(InterruptedSaveTest, KilledAnywhereLeavesAWholeModelAndTheNextSaveCleansU
     }
     releaseModel(newModel);
     RecordProperty("kills that found the new model", landedOnNew);
+}
+
+// Only regular files of the writer's own pattern beside the saved file, that
+// no process holds locked, are leftovers; everything else stays.
+TEST_F(InterruptedSaveTest, NextSaveRemovesOnlyItsOwnLeftovers) {
+    const std::string stale = "model.rkb.infero-save-Ab12Cd";
+    const std::string locked = "model.rkb.infero-save-Locked";
+    const std::string kept[] = {"model.rkb.backup",
+                                "other.rkb.infero-save-Ab12Cd",
+                                "model.rkb.infero-save-toolong",
+                                "model.rkb.infero-save-Fifo01",
+                                "model.rkb.infero-save-Link01",
+                                locked};
+    writeFile(dir.file(stale), "cut short");
+    for (const char* name :
+         {"model.rkb.backup", "other.rkb.infero-save-Ab12Cd", "model.rkb.infero-save-toolong"})
+        writeFile(dir.file(name), "the user's");
+    ASSERT_EQ(::mkfifo(dir.file("model.rkb.infero-save-Fifo01").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("model.rkb.backup", dir.file("model.rkb.infero-save-Link01").c_str()), 0);
+    writeFile(dir.file(locked), "being written");
+    const int writing = ::open(dir.file(locked).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    createNewModel();
+    saveTo(target);
+    ASSERT_EQ(writeKnowledgeBase(), 1) << errorText;
+    ::close(writing);
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.push_back("model.rkb");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.entries(), expected);
+    EXPECT_EQ(readFile(dir.file("model.rkb.backup")), "the user's");
 }
 
 // Places a save cannot go: each is refused in the program's words and the
