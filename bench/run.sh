@@ -143,7 +143,7 @@ fi
 
 {
     echo "Measured $(date -u +%Y-%m-%d) on $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) CPUs;"
-    echo "infero at $(git -C "$repo" rev-parse --short HEAD), $(swipl --version); timeout ${timeout_s} s per run."
+    echo "infero at $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo "an unversioned tree"), $(swipl --version); timeout ${timeout_s} s per run."
     echo
     echo "$load_table"
     echo
