@@ -1,5 +1,5 @@
 #include "engine/consultation.h"
-#include "engine/estimate.h"
+#include "engine/estimatecache.h"
 #include "engine/prover.h"
 #include "engine/stackguard.h"
 #include "engine/trail.h"
@@ -62,12 +62,13 @@ void setReportText(int16_t result) {
 
 int16_t runConsultation() {
     markEngineStackBase();
-    resetEstimateSteps();
     replaceTrail("***Starting model***\r\n\r\n", 30);
     refreshTrail();
     int16_t result = validateModel();
     if (result == RESULT_OK) {
+        startEstimateCache();
         result = proveEveryDecision();
+        stopEstimateCache();
         releaseRuleStack();
     }
     setReportText(result);

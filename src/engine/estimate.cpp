@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/consultation.h"
+#include "engine/estimatecache.h"
 #include "engine/prover.h"
 #include "engine/stackguard.h"
 #include "kb/model.h"
@@ -11,21 +12,6 @@
 namespace infero {
 
 namespace {
-
-// Estimates are not kept: every node estimates both operands again, and with
-// Short Circuit evaluates again those that need no question, so a long run of
-// ORs, or rules that share a sub-goal, cost work that doubles with every
-// level. A step is one operand estimated or one rule looked at for the
-// decision it concludes. Past this many steps in one consultation an estimate only counts
-// the unanswered questions and undetermined decisions of its operand, without
-// looking into their rules or evaluating anything. What is reached stays the
-// same; only the order of the questions still to come may differ.
-constexpr int64_t kEstimateStepsPerConsultation = 4000000;
-int64_t estimateSteps = 0;
-
-bool estimatesAreCounted() {
-    return estimateSteps > kEstimateStepsPerConsultation;
-}
 
 // Estimates add up along chains of decisions; they stay a count that is 0 or more.
 int16_t addCosts(int16_t a, int16_t b) {
@@ -67,15 +53,17 @@ int16_t checkQuestionLiteral(const Rule& r, int16_t q) {
 // ends the estimate and leaves the circle for the prover to report.
 int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
     Decision& decision = decisions[n - 1];
-    if (decision.proving == 1 || decision.costing == 1) {
+    if (decision.proving == 1) {
         cost = 1;
         return RESULT_OK;
     }
-    if (estimatesAreCounted()) {
-        cost = decision.value == -1 ? 1 : 0;
+    if (decision.costing == 1) {
+        noteCostingRead(n);
+        cost = 1;
         return RESULT_OK;
     }
-    decision.costing = 1;
+    if (findDecisionCost(n, cost)) return RESULT_OK;
+    const CacheWork work = beginDecisionCost(n);
     int16_t v = -1;
     if (int16_t result = settleDecision(n, v)) return result;
     if (v != -1) {
@@ -83,7 +71,7 @@ int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
     } else if (int16_t result = estimateDecisionCost(n, cost)) {
         return result;
     }
-    decision.costing = 0;
+    endDecisionCost(work, n, cost);
     return RESULT_OK;
 }
 
@@ -111,7 +99,7 @@ bool decides(int16_t op, int16_t x) {
 int16_t decidedWithoutAsking(int16_t first, int16_t last, int16_t rule, int16_t op, int16_t cost,
                              bool& decided) {
     decided = false;
-    if (cost != 0 || shortCircuit != 1 || estimatesAreCounted()) return RESULT_OK;
+    if (cost != 0 || shortCircuit != 1) return RESULT_OK;
     int16_t x = 0;
     if (int16_t result = evaluateRange(first, last, rule, x)) return result;
     decided = decides(op, x);
@@ -144,28 +132,31 @@ int16_t estimateBinary(int16_t first, int16_t last, int16_t rule, int16_t& cost)
 
 }  // namespace
 
-void resetEstimateSteps() {
-    estimateSteps = 0;
-}
-
 int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost) {
     if (engineStackExhausted()) return RESULT_STACK_FULL;
-    ++estimateSteps;
     const Rule& r = rules[rule];
     if (last < first || last >= r.codeLength || first < 0) return RESULT_BAD_COST_RANGE;
-    if (first == last) return estimateLiteral(first, rule, cost);
-    if (r.code[last] != TOKEN_NOT) return estimateBinary(first, last, rule, cost);
-    return estimateCost(first, static_cast<int16_t>(last - 1), rule, cost);
+    if (first == last) {
+        noteLiteralCost(rule);
+        return estimateLiteral(first, rule, cost);
+    }
+    if (findRangeCost(rule, first, last, cost)) return RESULT_OK;
+    const CacheWork work = beginRangeCost();
+    const int16_t result = r.code[last] != TOKEN_NOT
+                               ? estimateBinary(first, last, rule, cost)
+                               : estimateCost(first, static_cast<int16_t>(last - 1), rule, cost);
+    if (result != RESULT_OK) {
+        abandonWork(work);
+        return result;
+    }
+    endRangeCost(work, rule, first, last, cost);
+    return RESULT_OK;
 }
 
 int16_t estimateDecisionCost(int16_t n, int16_t& cost) {
-    for (int r = 0; r < ruleCount; ++r) {
-        ++estimateSteps;
-        const Rule& rule = rules[r];
-        if (rule.thenDecision != n) continue;
+    for (const int16_t r : RulesOf(n)) {
         int16_t c = 0;
-        if (int16_t result =
-                estimateCost(0, static_cast<int16_t>(rule.codeLength - 1), static_cast<int16_t>(r), c))
+        if (int16_t result = estimateCost(0, static_cast<int16_t>(rules[r].codeLength - 1), r, c))
             return result;
         if (c == 0) continue;
         cost = depthOptimization == 1 ? c : int16_t{1};

@@ -6,9 +6,6 @@
 
 namespace infero {
 
-// Starts the count of estimate steps that bounds the work of one consultation.
-void resetEstimateSteps();
-
 // Estimate of the operand at positions first to last of the rule's code.
 int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost);
 // Estimate of the undetermined decision n from its first rule that needs a question.

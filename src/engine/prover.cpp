@@ -2,6 +2,7 @@
 
 #include "engine/consultation.h"
 #include "engine/estimate.h"
+#include "engine/estimatecache.h"
 #include "engine/exchanges.h"
 #include "engine/stackguard.h"
 #include "engine/trailentries.h"
@@ -14,12 +15,32 @@ namespace {
 // Tries the rules of d in rule order until one holds; ruleIndex names it.
 int16_t evaluateRulesOf(int16_t d, int16_t& value, int16_t& ruleIndex) {
     value = -1;
-    for (int r = 0; r < ruleCount && value != 1; ++r) {
-        if (rules[r].thenDecision != d) continue;
-        ruleIndex = static_cast<int16_t>(r);
+    for (const int16_t r : RulesOf(d)) {
+        if (value == 1) break;
+        ruleIndex = r;
         if (int16_t result = evaluateRule(ruleIndex, value)) return result;
     }
     return RESULT_OK;
+}
+
+void setProving(int16_t d, int16_t proving) {
+    decisions[d - 1].proving = proving;
+    noteDecisionChanged(d);
+}
+
+void setValue(int16_t n, int16_t value) {
+    decisions[n - 1].value = value;
+    noteDecisionChanged(n);
+}
+
+void setReported(int16_t n) {
+    decisions[n - 1].reported = 1;
+    noteDecisionChanged(n);
+}
+
+void setAnswer(int16_t q, int16_t answer) {
+    questions[q - 1].answer = answer;
+    noteQuestionChanged(q);
 }
 
 }  // namespace
@@ -35,21 +56,21 @@ int16_t proveDecision(int16_t d, int16_t& value) {
         setErrorText("Circular error found while trying to prove decision %d!", d);
         return RESULT_CIRCULAR;
     }
-    decision.proving = 1;
+    setProving(d, 1);
     int16_t v = -1;
     int16_t deciding = 0;
     if (int16_t result = evaluateRulesOf(d, v, deciding)) return result;
-    decision.proving = 0;
+    setProving(d, 0);
     if (v == -1) return RESULT_UNDECIDED;
     value = v;
-    decision.value = v;
+    setValue(d, v);
     if (v == 1) {
         decision.provedBy = deciding;
         if (int16_t result = reportDecision(d)) return result;
     }
     if (v == 0 && decision.reported == 0) {
         appendNotReachedEntry(d, true);
-        decision.reported = 1;
+        setReported(d);
     }
     return settleOpenDecisions();
 }
@@ -58,31 +79,33 @@ int16_t evaluateRule(int16_t r, int16_t& value) {
     ++ruleStackTop;
     if (ruleStackTop < 0 || ruleStackTop >= 2 * ruleCount) return RESULT_STACK_FULL;
     ruleStack[ruleStackTop] = r;
+    noteRuleStackTop(ruleStackTop);
     if (int16_t result = evaluateRange(0, static_cast<int16_t>(rules[r].codeLength - 1), r, value))
         return result;
     --ruleStackTop;
     return RESULT_OK;
 }
 
+// With Decision Depth off a decision settles only through its own proof,
+// so a pass would find nothing.
 int16_t settleOpenDecisions() {
+    if (depthOptimization != 1) return RESULT_OK;
     bool reachedNew = true;
     while (reachedNew) {
         reachedNew = false;
-        for (int n = 1; n <= decisionCount; ++n) {
-            Decision& decision = decisions[n - 1];
-            if (decision.proving == 1 || decision.value != -1) continue;
+        for (int16_t n = nextOpenDecision(1); n != 0; n = nextOpenDecision(n + 1)) {
             int16_t v = -1;
-            if (int16_t result = settleDecision(static_cast<int16_t>(n), v)) return result;
+            if (int16_t result = settleDecision(n, v)) return result;
             if (v == -1) continue;
-            decision.value = v;
-            if (decision.reported == 1) continue;
+            setValue(n, v);
+            if (decisions[n - 1].reported == 1) continue;
             if (v == 1) {
-                if (int16_t result = reportDecision(static_cast<int16_t>(n))) return result;
+                if (int16_t result = reportDecision(n)) return result;
                 reachedNew = true;
                 continue;
             }
-            appendNotReachedEntry(static_cast<int16_t>(n), false);
-            decision.reported = 1;
+            appendNotReachedEntry(n, false);
+            setReported(n);
         }
     }
     return RESULT_OK;
@@ -110,15 +133,15 @@ int16_t askQuestion(int16_t q, int16_t a, int16_t thenDecision, int16_t& value) 
     const int16_t given = exchanges != nullptr ? exchanges->runQuestionDialog(q) : int16_t{-1};
     // An answer the question does not have would name no text: taken as an abort.
     if (given < 1 || given > question.answerCount) {
-        question.answer = -1;
+        setAnswer(q, -1);
         return RESULT_ABORTED;
     }
-    question.answer = given;
+    setAnswer(q, given);
     appendQuestionEntry(q, given);
     int16_t settled = -1;
     if (int16_t result = settleDecision(thenDecision, settled)) return result;
     if (settled == 1) {
-        decisions[thenDecision - 1].value = 1;
+        setValue(thenDecision, 1);
         if (int16_t result = reportDecision(thenDecision)) return result;
     }
     if (int16_t result = settleOpenDecisions()) return result;
@@ -132,7 +155,7 @@ int16_t reportDecision(int16_t n) {
     appendReachedEntry(n);
     ConsultationExchanges* exchanges = installedExchanges();
     const int16_t answer = exchanges != nullptr ? exchanges->runDecisionDialog(n) : int16_t{RESULT_OK};
-    decision.reported = 1;
+    setReported(n);
     return answer;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/consultation.h"
 #include "engine/estimate.h"
+#include "engine/estimatecache.h"
 #include "engine/prover.h"
 #include "kb/model.h"
 
@@ -7,18 +8,11 @@ namespace infero {
 
 namespace {
 
-int16_t estimateWholeRule(int r, int16_t& cost) {
-    return estimateCost(0, static_cast<int16_t>(rules[r].codeLength - 1), static_cast<int16_t>(r), cost);
+int16_t estimateWholeRule(int16_t r, int16_t& cost) {
+    return estimateCost(0, static_cast<int16_t>(rules[r].codeLength - 1), r, cost);
 }
 
-}  // namespace
-
-int16_t settleDecision(int16_t n, int16_t& value) {
-    const Decision& decision = decisions[n - 1];
-    if (depthOptimization != 1 || decision.value != -1) {
-        value = decision.value;
-        return RESULT_OK;
-    }
+int16_t settleOpenDecision(int16_t n, int16_t& value) {
     int16_t provable = 0;
     if (int16_t result = canProveNow(n, provable)) return result;
     if (provable == 1) {
@@ -31,6 +25,24 @@ int16_t settleDecision(int16_t n, int16_t& value) {
     return RESULT_OK;
 }
 
+}  // namespace
+
+int16_t settleDecision(int16_t n, int16_t& value) {
+    const Decision& decision = decisions[n - 1];
+    if (depthOptimization != 1 || decision.value != -1) {
+        value = decision.value;
+        return RESULT_OK;
+    }
+    if (findSettled(n, value)) return RESULT_OK;
+    const CacheWork work = beginSettled();
+    if (int16_t result = settleOpenDecision(n, value)) {
+        abandonWork(work);
+        return result;
+    }
+    endSettled(work, n, value);
+    return RESULT_OK;
+}
+
 // Every rule that needs no question is evaluated in rule order, past the
 // false ones, so that a later rule that holds still reaches the decision.
 int16_t canProveNow(int16_t n, int16_t& value) {
@@ -39,15 +51,14 @@ int16_t canProveNow(int16_t n, int16_t& value) {
         value = decision.value;
         return RESULT_OK;
     }
-    for (int r = 0; r < ruleCount; ++r) {
-        if (rules[r].thenDecision != n) continue;
+    for (const int16_t r : RulesOf(n)) {
         int16_t cost = 0;
         if (int16_t result = estimateWholeRule(r, cost)) return result;
         if (cost != 0) continue;
         int16_t holds = 0;
-        if (int16_t result = evaluateRule(static_cast<int16_t>(r), holds)) return result;
+        if (int16_t result = evaluateRule(r, holds)) return result;
         if (holds != 1) continue;
-        decision.provedBy = static_cast<int16_t>(r);
+        decision.provedBy = r;
         value = 1;
         return RESULT_OK;
     }
@@ -67,8 +78,7 @@ int16_t cannotProveNow(int16_t n, int16_t& value) {
         value = 0;
         return RESULT_OK;
     }
-    for (int r = 0; r < ruleCount; ++r) {
-        if (rules[r].thenDecision != n) continue;
+    for (const int16_t r : RulesOf(n)) {
         int16_t cost = 0;
         if (int16_t result = estimateWholeRule(r, cost)) return result;
         if (cost > 0) {

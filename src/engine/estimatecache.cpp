@@ -1,0 +1,369 @@
+#include "engine/estimatecache.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/consultation.h"
+#include "kb/model.h"
+
+namespace infero {
+
+namespace {
+
+struct RangeEntry {
+    uint32_t generation = 0;
+    int16_t first = 0;
+    int16_t cost = 0;
+    int32_t stackNeeded = 0;
+};
+
+struct ValueEntry {
+    int16_t value = 0;
+    int16_t provedBy = 0;
+    int32_t stackNeeded = 0;
+};
+
+// Node numbers: rule r is r (all the ranges of its code), the literal
+// estimate of decision n is ruleCount + n - 1, the settling of decision n is
+// ruleCount + decisionCount + n - 1.
+struct Cache {
+    bool active = false;
+    int16_t shortCircuit = 0;
+    int16_t depthOptimization = 0;
+    int32_t ruleNodes = 0;
+    int32_t decisionNodes = 0;
+
+    std::vector<uint8_t> kept;         // the node holds results of the present state
+    std::vector<uint8_t> passThrough;  // a result worked out from this node was kept, this node's was not
+    std::vector<uint32_t> ruleGeneration;
+    std::vector<int32_t> rangeStart;
+    std::vector<RangeEntry> ranges;
+    std::vector<ValueEntry> decisionCosts;
+    std::vector<ValueEntry> settled;
+
+    // Who reads whom, from the rules: the nodes to mark stale after a node.
+    std::vector<int32_t> readerStart;
+    std::vector<int32_t> readers;
+    std::vector<int32_t> questionReaderStart;
+    std::vector<int32_t> questionReaders;
+    std::vector<int32_t> rulesOfStart;
+    std::vector<int16_t> rulesOf;
+
+    std::vector<uint64_t> open;
+    std::vector<int32_t> costingFrame;
+    std::vector<int32_t> pending;
+
+    // Advanced by every change of the state and every result made stale.
+    uint64_t epoch = 0;
+    int32_t frameDepth = 0;
+    int32_t frameRead = INT32_MAX;
+    int32_t stackPeak = -1;
+};
+
+Cache cache;
+
+int32_t decisionCostNode(int16_t n) {
+    return cache.ruleNodes + n - 1;
+}
+
+int32_t settledNode(int16_t n) {
+    return cache.ruleNodes + cache.decisionNodes + n - 1;
+}
+
+// Compressed lists: start[i] .. start[i + 1] in items.
+template <typename Item>
+void buildLists(const std::vector<std::vector<Item>>& lists, std::vector<int32_t>& start,
+                std::vector<Item>& items) {
+    start.assign(lists.size() + 1, 0);
+    items.clear();
+    for (size_t i = 0; i < lists.size(); ++i) {
+        items.insert(items.end(), lists[i].begin(), lists[i].end());
+        start[i + 1] = static_cast<int32_t>(items.size());
+    }
+}
+
+// Each rule reads the decisions and questions of its literal table once.
+void buildReaders() {
+    const int32_t nodes = cache.ruleNodes + 2 * cache.decisionNodes;
+    std::vector<std::vector<int32_t>> readersOf(static_cast<size_t>(nodes));
+    std::vector<std::vector<int32_t>> questionReadersOf(static_cast<size_t>(questionCount));
+    std::vector<std::vector<int16_t>> rulesOfDecision(static_cast<size_t>(decisionCount));
+    std::vector<int32_t> lastDecisionReader(static_cast<size_t>(decisionCount), -1);
+    std::vector<int32_t> lastQuestionReader(static_cast<size_t>(questionCount), -1);
+    for (int32_t r = 0; r < ruleCount; ++r) {
+        const Rule& rule = rules[r];
+        for (int k = 0; k < rule.literalCount; ++k) {
+            const int16_t n = rule.litDecision[k];
+            const int16_t q = rule.litQuestion[k];
+            if (n >= 1 && n <= decisionCount && lastDecisionReader[n - 1] != r) {
+                lastDecisionReader[n - 1] = r;
+                readersOf[decisionCostNode(n)].push_back(r);
+            }
+            if (n == 0 && q >= 1 && q <= questionCount && lastQuestionReader[q - 1] != r) {
+                lastQuestionReader[q - 1] = r;
+                questionReadersOf[q - 1].push_back(r);
+            }
+        }
+        const int16_t then = rule.thenDecision;
+        if (then < 1 || then > decisionCount) continue;
+        readersOf[r].push_back(decisionCostNode(then));
+        readersOf[r].push_back(settledNode(then));
+        rulesOfDecision[then - 1].push_back(static_cast<int16_t>(r));
+    }
+    for (int n = 1; n <= decisionCount; ++n)
+        readersOf[settledNode(static_cast<int16_t>(n))].push_back(decisionCostNode(static_cast<int16_t>(n)));
+    buildLists(readersOf, cache.readerStart, cache.readers);
+    buildLists(questionReadersOf, cache.questionReaderStart, cache.questionReaders);
+    buildLists(rulesOfDecision, cache.rulesOfStart, cache.rulesOf);
+}
+
+void buildEntries() {
+    const int32_t nodes = cache.ruleNodes + 2 * cache.decisionNodes;
+    cache.kept.assign(static_cast<size_t>(nodes), 0);
+    cache.passThrough.assign(static_cast<size_t>(nodes), 0);
+    cache.ruleGeneration.assign(static_cast<size_t>(cache.ruleNodes), 1);
+    cache.rangeStart.assign(static_cast<size_t>(cache.ruleNodes) + 1, 0);
+    for (int32_t r = 0; r < ruleCount; ++r)
+        cache.rangeStart[r + 1] = cache.rangeStart[r] + std::max<int32_t>(rules[r].codeLength, 0);
+    cache.ranges.assign(static_cast<size_t>(cache.rangeStart[cache.ruleNodes]), RangeEntry{});
+    cache.decisionCosts.assign(static_cast<size_t>(cache.decisionNodes), ValueEntry{});
+    cache.settled.assign(static_cast<size_t>(cache.decisionNodes), ValueEntry{});
+    cache.costingFrame.assign(static_cast<size_t>(cache.decisionNodes), 0);
+    cache.open.assign(static_cast<size_t>(cache.decisionNodes / 64 + 1), 0);
+    for (int n = 1; n <= decisionCount; ++n) noteDecisionChanged(static_cast<int16_t>(n));
+}
+
+// A node made stale makes stale every node that reads it, unless that one
+// holds nothing already: then nothing that reads it holds anything either.
+void markStale(int32_t node) {
+    std::vector<int32_t>& pending = cache.pending;
+    pending.assign(1, node);
+    while (!pending.empty()) {
+        const int32_t x = pending.back();
+        pending.pop_back();
+        if (cache.kept[x] == 0 && cache.passThrough[x] == 0) continue;
+        cache.kept[x] = 0;
+        cache.passThrough[x] = 0;
+        ++cache.epoch;
+        if (x < cache.ruleNodes) ++cache.ruleGeneration[x];
+        for (int32_t i = cache.readerStart[x]; i < cache.readerStart[x + 1]; ++i)
+            pending.push_back(cache.readers[i]);
+    }
+}
+
+void forgetEverything() {
+    std::fill(cache.kept.begin(), cache.kept.end(), 0);
+    std::fill(cache.passThrough.begin(), cache.passThrough.end(), 0);
+    for (uint32_t& generation : cache.ruleGeneration) ++generation;
+    ++cache.epoch;
+}
+
+// The options are read by every estimate; the desktop program can change
+// them while a question waits.
+bool usable() {
+    if (!cache.active) return false;
+    if (shortCircuit != cache.shortCircuit || depthOptimization != cache.depthOptimization) {
+        forgetEverything();
+        cache.shortCircuit = shortCircuit;
+        cache.depthOptimization = depthOptimization;
+    }
+    return true;
+}
+
+// A kept result that pushed rules is only used where the same pushes still fit.
+bool stackRoomFor(int32_t needed) {
+    if (needed == 0) return true;
+    if (ruleStackTop + needed >= 2 * ruleCount) return false;
+    cache.stackPeak = std::max<int32_t>(cache.stackPeak, ruleStackTop + needed);
+    return true;
+}
+
+CacheWork beginWork() {
+    const CacheWork work{cache.epoch, cache.frameDepth, cache.frameRead, cache.stackPeak, ruleStackTop};
+    cache.frameRead = INT32_MAX;
+    cache.stackPeak = ruleStackTop;
+    return work;
+}
+
+// Hands the path's tracking back to the enclosing work; true when the result can be kept.
+bool endWork(const CacheWork& work, int32_t& stackNeeded) {
+    const bool keep = cache.epoch == work.epoch && cache.frameRead >= work.frameDepth;
+    stackNeeded = cache.stackPeak - work.stackTop;
+    cache.frameRead = std::min(cache.frameRead, work.outerFrameRead);
+    cache.stackPeak = std::max(cache.stackPeak, work.outerPeak);
+    return keep;
+}
+
+bool findValue(int32_t node, const ValueEntry& entry, int16_t& value) {
+    if (!usable() || cache.kept[node] == 0 || !stackRoomFor(entry.stackNeeded)) return false;
+    value = entry.value;
+    return true;
+}
+
+void endValue(const CacheWork& work, int32_t node, ValueEntry& entry, int16_t value, int16_t provedBy) {
+    if (!cache.active) return;
+    int32_t needed = 0;
+    if (!endWork(work, needed)) {
+        cache.passThrough[node] = 1;
+        return;
+    }
+    entry = {value, provedBy, needed};
+    cache.kept[node] = 1;
+}
+
+}  // namespace
+
+void startEstimateCache() {
+    cache.active = true;
+    cache.shortCircuit = shortCircuit;
+    cache.depthOptimization = depthOptimization;
+    cache.ruleNodes = ruleCount;
+    cache.decisionNodes = decisionCount;
+    cache.epoch = 0;
+    cache.frameDepth = 0;
+    cache.frameRead = INT32_MAX;
+    cache.stackPeak = -1;
+    buildReaders();
+    buildEntries();
+}
+
+void stopEstimateCache() {
+    cache = Cache{};
+}
+
+bool estimateCacheActive() {
+    return cache.active;
+}
+
+void noteQuestionChanged(int16_t q) {
+    if (!cache.active) return;
+    ++cache.epoch;
+    for (int32_t i = cache.questionReaderStart[q - 1]; i < cache.questionReaderStart[q]; ++i)
+        markStale(cache.questionReaders[i]);
+}
+
+void noteDecisionChanged(int16_t n) {
+    if (!cache.active) return;
+    ++cache.epoch;
+    const Decision& decision = decisions[n - 1];
+    uint64_t& word = cache.open[(n - 1) / 64];
+    const uint64_t bit = uint64_t{1} << ((n - 1) % 64);
+    word = decision.value == -1 && decision.proving == 0 ? word | bit : word & ~bit;
+    markStale(settledNode(n));
+    markStale(decisionCostNode(n));
+    const int32_t node = decisionCostNode(n);
+    for (int32_t i = cache.readerStart[node]; i < cache.readerStart[node + 1]; ++i)
+        markStale(cache.readers[i]);
+}
+
+void noteRuleStackTop(int16_t top) {
+    cache.stackPeak = std::max<int32_t>(cache.stackPeak, top);
+}
+
+RulesOf::RulesOf(int16_t n) {
+    if (cache.active) {
+        first_ = cache.rulesOf.data() + cache.rulesOfStart[n - 1];
+        last_ = cache.rulesOf.data() + cache.rulesOfStart[n];
+        return;
+    }
+    for (int r = 0; r < ruleCount; ++r)
+        if (rules[r].thenDecision == n) scanned_.push_back(static_cast<int16_t>(r));
+    first_ = scanned_.data();
+    last_ = scanned_.data() + scanned_.size();
+}
+
+int16_t nextOpenDecision(int32_t n) {
+    if (!cache.active) {
+        for (int d = n; d <= decisionCount; ++d)
+            if (decisions[d - 1].value == -1 && decisions[d - 1].proving == 0) return static_cast<int16_t>(d);
+        return 0;
+    }
+    if (n > decisionCount) return 0;
+    size_t index = static_cast<size_t>(n - 1) / 64;
+    uint64_t word = cache.open[index] & (~uint64_t{0} << ((n - 1) % 64));
+    while (word == 0) {
+        if (++index >= cache.open.size()) return 0;
+        word = cache.open[index];
+    }
+    return static_cast<int16_t>(index * 64 + static_cast<size_t>(__builtin_ctzll(word)) + 1);
+}
+
+bool findRangeCost(int16_t rule, int16_t first, int16_t last, int16_t& cost) {
+    if (!usable() || cache.kept[rule] == 0) return false;
+    const RangeEntry& entry = cache.ranges[static_cast<size_t>(cache.rangeStart[rule] + last)];
+    if (entry.generation != cache.ruleGeneration[rule] || entry.first != first) return false;
+    if (!stackRoomFor(entry.stackNeeded)) return false;
+    cost = entry.cost;
+    return true;
+}
+
+CacheWork beginRangeCost() {
+    return beginWork();
+}
+
+void endRangeCost(const CacheWork& work, int16_t rule, int16_t first, int16_t last, int16_t cost) {
+    if (!cache.active) return;
+    int32_t needed = 0;
+    if (!endWork(work, needed)) {
+        cache.passThrough[rule] = 1;
+        return;
+    }
+    cache.ranges[static_cast<size_t>(cache.rangeStart[rule] + last)] = {cache.ruleGeneration[rule], first,
+                                                                        cost, needed};
+    cache.kept[rule] = 1;
+}
+
+void noteLiteralCost(int16_t rule) {
+    if (cache.active) cache.passThrough[rule] = 1;
+}
+
+bool findDecisionCost(int16_t n, int16_t& cost) {
+    return cache.active && findValue(decisionCostNode(n), cache.decisionCosts[n - 1], cost);
+}
+
+// While n's estimate runs its literal counts 1, so whatever was kept from
+// reading it no longer holds.
+CacheWork beginDecisionCost(int16_t n) {
+    decisions[n - 1].costing = 1;
+    if (!cache.active) return beginWork();
+    markStale(decisionCostNode(n));
+    const CacheWork work = beginWork();
+    cache.costingFrame[n - 1] = cache.frameDepth++;
+    return work;
+}
+
+void endDecisionCost(const CacheWork& work, int16_t n, int16_t cost) {
+    decisions[n - 1].costing = 0;
+    if (!cache.active) return;
+    --cache.frameDepth;
+    endValue(work, decisionCostNode(n), cache.decisionCosts[n - 1], cost, 0);
+}
+
+void noteCostingRead(int16_t n) {
+    if (cache.active) cache.frameRead = std::min(cache.frameRead, cache.costingFrame[n - 1]);
+}
+
+bool findSettled(int16_t n, int16_t& value) {
+    if (!cache.active) return false;
+    const ValueEntry& entry = cache.settled[n - 1];
+    if (!findValue(settledNode(n), entry, value)) return false;
+    if (value == 1) decisions[n - 1].provedBy = entry.provedBy;
+    return true;
+}
+
+CacheWork beginSettled() {
+    return beginWork();
+}
+
+void endSettled(const CacheWork& work, int16_t n, int16_t value) {
+    if (!cache.active) return;
+    endValue(work, settledNode(n), cache.settled[n - 1], value, decisions[n - 1].provedBy);
+}
+
+void abandonWork(const CacheWork& work) {
+    if (!cache.active) return;
+    int32_t needed = 0;
+    endWork(work, needed);
+}
+
+}  // namespace infero

@@ -1,0 +1,91 @@
+// Remembered estimates for one consultation.
+//
+// An estimate, the settling of a decision and the estimate of a decision
+// literal are pure functions of the consultation's state (answers, values,
+// proving flags, the options) as long as nothing changes that state while
+// they run, so their results are kept. What each result may depend on is
+// known from the rules: a rule's estimates read its own literals, a
+// decision's read its rules. A change of a question or a decision marks the
+// results that can read it, and those that read them, as stale.
+//
+// Two things depend on the path rather than on the state, and a result that
+// met either is not kept: a decision whose own estimate is running, which
+// counts 1 for the circle it closes (the costing flag), and the room left on
+// ruleStack, which a kept result must still find when it is used again.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace infero {
+
+// Builds the tables for the validated model in the globals, and drops them.
+// Outside a consultation every estimate is worked out afresh.
+void startEstimateCache();
+void stopEstimateCache();
+
+// The consultation's state changed: a question's answer, or a decision's
+// value, reported or proving flag.
+void noteQuestionChanged(int16_t q);
+void noteDecisionChanged(int16_t n);
+
+// The highest ruleStack entry in use, as evaluateRule pushes.
+void noteRuleStackTop(int16_t top);
+
+// The rules (indexes from 0) whose THEN part is decision n, in rule order.
+class RulesOf {
+public:
+    explicit RulesOf(int16_t n);
+    const int16_t* begin() const { return first_; }
+    const int16_t* end() const { return last_; }
+
+private:
+    std::vector<int16_t> scanned_;
+    const int16_t* first_;
+    const int16_t* last_;
+};
+
+// The first decision from n on (n itself included) whose value is -1 and that
+// is not being proved; 0 when there is none.
+int16_t nextOpenDecision(int32_t n);
+
+// One piece of work whose result may be kept: begun before it runs, ended
+// with whether the result can be kept (the epoch is not advanced, no outer
+// costing flag was read, no failure).
+struct CacheWork {
+    uint64_t epoch;
+    int32_t frameDepth;
+    int32_t outerFrameRead;
+    int32_t outerPeak;
+    int16_t stackTop;
+};
+
+// Kept estimate of the operand first..last (more than one token) of rule.
+bool findRangeCost(int16_t rule, int16_t first, int16_t last, int16_t& cost);
+CacheWork beginRangeCost();
+void endRangeCost(const CacheWork& work, int16_t rule, int16_t first, int16_t last, int16_t cost);
+
+// A single literal of rule is estimated: nothing is kept for it, but what
+// reads it must go stale with it.
+void noteLiteralCost(int16_t rule);
+
+// Kept estimate of the literal of decision n (not being proved or estimated).
+bool findDecisionCost(int16_t n, int16_t& cost);
+// Sets n's costing flag for its estimate; the end clears it.
+CacheWork beginDecisionCost(int16_t n);
+void endDecisionCost(const CacheWork& work, int16_t n, int16_t cost);
+// A decision literal met while that decision's own estimate runs.
+void noteCostingRead(int16_t n);
+
+// Kept settling of decision n with Decision Depth on; a kept 1 also puts
+// back the rule that proved it.
+bool findSettled(int16_t n, int16_t& value);
+CacheWork beginSettled();
+void endSettled(const CacheWork& work, int16_t n, int16_t value);
+
+// Ends a piece of work that failed: nothing is kept.
+void abandonWork(const CacheWork& work);
+
+bool estimateCacheActive();
+
+}  // namespace infero

@@ -1,0 +1,341 @@
+// The engine's consultation against the plain steps: thousands of small
+// generated models of every shape, each consulted by both under all four
+// option settings, must give the same trail, result, messages, questions,
+// Why? chains, announcements and working fields, byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/consultation.h"
+#include "engine/reference/reference_engine.h"
+#include "engine/trail.h"
+#include "kb/model.h"
+#include "rules/compiler.h"
+#include "scripted_exchanges.h"
+
+namespace infero::testing {
+namespace {
+
+enum class Shape { Chain, Dag, Cycles, Errors, ManyAnswers, Orphans };
+
+struct LiteralRow {
+    int16_t question;
+    int16_t answer;
+    int16_t decision;
+};
+
+struct GeneratedRule {
+    std::vector<int16_t> code;
+    std::vector<LiteralRow> literals;
+    int16_t thenDecision;
+};
+
+struct GeneratedModel {
+    std::vector<std::string> decisionTexts;
+    std::vector<int16_t> answerCounts;
+    std::vector<GeneratedRule> rules;
+    std::map<int16_t, int16_t> answers;
+    int stopAtDecision = 0;
+};
+
+class ModelGenerator {
+public:
+    explicit ModelGenerator(uint32_t seed) : random_(seed) {}
+
+    GeneratedModel generate() {
+        shape_ = static_cast<Shape>(below(6));
+        GeneratedModel model;
+        decisionCount_ = static_cast<int16_t>(1 + below(shape_ == Shape::Chain ? 8 : 6));
+        questionCount_ = static_cast<int16_t>(1 + below(5));
+        for (int d = 1; d <= decisionCount_; ++d)
+            model.decisionTexts.push_back(chance(10) ? std::string(199 + below(4), 'x')
+                                                     : "D" + std::to_string(d));
+        for (int q = 1; q <= questionCount_; ++q)
+            model.answerCounts.push_back(
+                static_cast<int16_t>(1 + below(shape_ == Shape::ManyAnswers ? 6 : 3)));
+        answerCounts_ = model.answerCounts;
+        for (int16_t d = 1; d <= decisionCount_; ++d) {
+            if (shape_ == Shape::Orphans && chance(30)) continue;
+            const int ruleCount = 1 + below(3);
+            for (int i = 0; i < ruleCount; ++i) model.rules.push_back(generateRule(d));
+        }
+        shuffleSomeRules(model.rules);
+        for (int16_t q = 1; q <= questionCount_; ++q) {
+            if (chance(8)) continue;  // aborted
+            const int16_t count = answerCounts_[q - 1];
+            model.answers[q] =
+                chance(3) ? static_cast<int16_t>(count + 1) : static_cast<int16_t>(1 + below(count));
+        }
+        model.stopAtDecision = chance(25) ? 1 + below(3) : 0;
+        return model;
+    }
+
+private:
+    int below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+
+    // Rule order is not decision order in real models.
+    void shuffleSomeRules(std::vector<GeneratedRule>& list) {
+        if (list.size() < 2 || !chance(40)) return;
+        for (size_t i = list.size() - 1; i > 0; --i)
+            std::swap(list[i], list[static_cast<size_t>(below(static_cast<int>(i) + 1))]);
+    }
+
+    GeneratedRule generateRule(int16_t then) {
+        GeneratedRule rule;
+        rule.thenDecision = then;
+        if (shape_ == Shape::Errors && chance(4))
+            rule.thenDecision = chance(50) ? int16_t{0} : static_cast<int16_t>(decisionCount_ + 1);
+        appendExpression(rule, then, 1 + below(4));
+        if (shape_ == Shape::Errors && chance(6)) breakCode(rule);
+        return rule;
+    }
+
+    void appendExpression(GeneratedRule& rule, int16_t then, int depth) {
+        if (depth <= 1 || chance(25)) {
+            appendLiteral(rule, then);
+            return;
+        }
+        if (chance(15)) {
+            appendExpression(rule, then, depth - 1);
+            rule.code.push_back(TOKEN_NOT);
+            return;
+        }
+        appendExpression(rule, then, depth - 1);
+        appendExpression(rule, then, depth - 1);
+        rule.code.push_back(chance(50) ? TOKEN_AND : TOKEN_OR);
+    }
+
+    void appendLiteral(GeneratedRule& rule, int16_t then) {
+        // A literal row can be shared by two tokens, as the compiler does for repeats.
+        if (!rule.literals.empty() && chance(15)) {
+            rule.code.push_back(
+                static_cast<int16_t>(TOKEN_LITERAL + below(static_cast<int>(rule.literals.size()))));
+            return;
+        }
+        rule.literals.push_back(chance(45) ? decisionLiteral(then) : questionLiteral());
+        rule.code.push_back(static_cast<int16_t>(TOKEN_LITERAL + rule.literals.size() - 1));
+    }
+
+    LiteralRow decisionLiteral(int16_t then) {
+        if (shape_ == Shape::Errors && chance(8))
+            return {0, 0, chance(50) ? int16_t{-1} : static_cast<int16_t>(decisionCount_ + 1)};
+        int16_t target = 0;
+        switch (shape_) {
+            case Shape::Chain:
+                target = static_cast<int16_t>(then + 1);
+                break;
+            case Shape::Cycles:
+                target = static_cast<int16_t>(1 + below(decisionCount_));
+                if (target == then && !chance(5)) target = static_cast<int16_t>(then % decisionCount_ + 1);
+                break;
+            default:
+                target = static_cast<int16_t>(then + 1 + below(decisionCount_));
+                break;
+        }
+        if (target > decisionCount_ || target == then) return questionLiteral();
+        return {0, 0, target};
+    }
+
+    LiteralRow questionLiteral() {
+        const auto q = static_cast<int16_t>(1 + below(questionCount_));
+        if (shape_ == Shape::Errors && chance(6))
+            return {chance(50) ? int16_t{0} : static_cast<int16_t>(questionCount_ + 1), 1, 0};
+        const int16_t count = answerCounts_[q - 1];
+        if (shape_ == Shape::Errors && chance(6))
+            return {q, chance(50) ? int16_t{0} : static_cast<int16_t>(count + 1), 0};
+        return {q, static_cast<int16_t>(1 + below(count)), 0};
+    }
+
+    // Code that is no proper postfix expression, or names no literal row.
+    void breakCode(GeneratedRule& rule) {
+        switch (below(4)) {
+            case 0:
+                rule.code.push_back(static_cast<int16_t>(TOKEN_LITERAL + rule.literals.size()));
+                rule.code.push_back(TOKEN_AND);
+                break;
+            case 1:
+                rule.code.insert(rule.code.begin(), TOKEN_OR);
+                break;
+            case 2:
+                rule.code.push_back(TOKEN_OR);
+                break;
+            default:
+                rule.code.push_back(static_cast<int16_t>(below(10)));
+                break;
+        }
+    }
+
+    std::mt19937 random_;
+    Shape shape_ = Shape::Dag;
+    int16_t decisionCount_ = 0;
+    int16_t questionCount_ = 0;
+    std::vector<int16_t> answerCounts_;
+};
+
+ModelSpec specOf(const GeneratedModel& model) {
+    ModelSpec spec;
+    spec.decisions = model.decisionTexts;
+    for (size_t q = 0; q < model.answerCounts.size(); ++q) {
+        QuestionSpec question{"Q" + std::to_string(q + 1) + "?", {}, ""};
+        for (int a = 1; a <= model.answerCounts[q]; ++a) question.answers.push_back("A" + std::to_string(a));
+        spec.questions.push_back(question);
+    }
+    for (size_t r = 0; r < model.rules.size(); ++r) spec.rules.push_back({"R" + std::to_string(r + 1), ""});
+    return spec;
+}
+
+template <typename T>
+T* copyOf(const std::vector<T>& values) {
+    T* copy = new T[values.empty() ? 1 : values.size()]();
+    std::copy(values.begin(), values.end(), copy);
+    return copy;
+}
+
+void installCompiled(const GeneratedModel& model) {
+    for (size_t r = 0; r < model.rules.size(); ++r) {
+        const GeneratedRule& generated = model.rules[r];
+        Rule& rule = rules[r];
+        releaseCompiled(rule);
+        rule.code = copyOf(generated.code);
+        rule.codeLength = static_cast<int16_t>(generated.code.size());
+        std::vector<int16_t> q, a, d;
+        for (const LiteralRow& row : generated.literals) {
+            q.push_back(row.question);
+            a.push_back(row.answer);
+            d.push_back(row.decision);
+        }
+        rule.litQuestion = copyOf(q);
+        rule.litAnswer = copyOf(a);
+        rule.litDecision = copyOf(d);
+        rule.literalCount = static_cast<int16_t>(generated.literals.size());
+        rule.thenDecision = generated.thenDecision;
+    }
+}
+
+std::string describe(const GeneratedModel& model) {
+    std::ostringstream out;
+    out << model.decisionTexts.size() << " decisions, answers per question:";
+    for (int16_t count : model.answerCounts) out << ' ' << count;
+    out << "\n";
+    for (size_t r = 0; r < model.rules.size(); ++r) {
+        const GeneratedRule& rule = model.rules[r];
+        out << "rule " << r + 1 << " then d" << rule.thenDecision << ":";
+        for (int16_t token : rule.code) {
+            const int k = token - TOKEN_LITERAL;
+            if (token < TOKEN_LITERAL) {
+                out << (token == TOKEN_AND   ? " and"
+                        : token == TOKEN_OR  ? " or"
+                        : token == TOKEN_NOT ? " not"
+                                             : " ?");
+            } else if (k >= static_cast<int>(rule.literals.size())) {
+                out << " #" << k;
+            } else if (rule.literals[k].decision != 0) {
+                out << " d" << rule.literals[k].decision;
+            } else {
+                out << " q" << rule.literals[k].question << "a" << rule.literals[k].answer;
+            }
+        }
+        out << "\n";
+    }
+    out << "answers:";
+    for (const auto& [q, a] : model.answers) out << " q" << q << "=" << a;
+    out << ", stop at " << model.stopAtDecision;
+    return out.str();
+}
+
+// Everything a consultation shows or leaves behind.
+struct Outcome {
+    int16_t result = 0;
+    int16_t failedRule = 0;
+    std::string errorText;
+    std::string trail;
+    std::vector<int16_t> asked;
+    std::vector<std::vector<int16_t>> whyChains;
+    std::vector<int16_t> announced;
+    std::vector<std::vector<int16_t>> decisionFields;
+    std::vector<int16_t> answers;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome consultWith(int16_t (*consultation)(), const GeneratedModel& model) {
+    ScriptedExchanges script;
+    script.answers = model.answers;
+    script.stopAtDecision = model.stopAtDecision;
+    installExchanges(&script);
+    failedRule = 0;
+    consulting = 1;
+    Outcome outcome;
+    outcome.result = consultation();
+    consulting = 0;
+    installExchanges(nullptr);
+    outcome.failedRule = failedRule;
+    outcome.errorText = errorText;
+    outcome.trail = trailText;
+    outcome.asked = script.asked;
+    outcome.whyChains = script.whyChains;
+    outcome.announced = script.announced;
+    for (int d = 0; d < decisionCount; ++d) {
+        const Decision& decision = decisions[d];
+        // The rule that reached a decision is only meaningful once it is reached.
+        const int16_t provedBy = decision.value == 1 ? decision.provedBy : int16_t{-1};
+        outcome.decisionFields.push_back(
+            {decision.value, decision.reported, decision.proving, decision.costing, provedBy});
+    }
+    for (int q = 0; q < questionCount; ++q) outcome.answers.push_back(questions[q].answer);
+    return outcome;
+}
+
+std::string print(const Outcome& o) {
+    std::ostringstream out;
+    out << "result " << o.result << ", failedRule " << o.failedRule << ", \"" << o.errorText << "\"\nasked:";
+    for (size_t i = 0; i < o.asked.size(); ++i) {
+        out << " Q" << o.asked[i] << " (why";
+        for (int16_t r : o.whyChains[i]) out << ' ' << r;
+        out << ")";
+    }
+    out << "\nannounced:";
+    for (int16_t n : o.announced) out << " D" << n;
+    out << "\nvalue reported proving costing provedBy:";
+    for (const auto& fields : o.decisionFields)
+        out << " (" << fields[0] << ' ' << fields[1] << ' ' << fields[2] << ' ' << fields[3] << ' '
+            << fields[4] << ")";
+    out << "\nanswers:";
+    for (int16_t a : o.answers) out << ' ' << a;
+    out << "\ntrail:\n" << o.trail;
+    return out.str();
+}
+
+class DifferentialTest : public ModelTest {};
+
+TEST_F(DifferentialTest, EngineConsultsAsThePlainStepsDo) {
+    constexpr int kModels = 3000;
+    for (int seed = 1; seed <= kModels; ++seed) {
+        const GeneratedModel model = ModelGenerator(static_cast<uint32_t>(seed)).generate();
+        installTestModel(specOf(model));
+        installCompiled(model);
+        for (int setting = 0; setting < 4; ++setting) {
+            shortCircuit = static_cast<int16_t>(setting & 1);
+            depthOptimization = static_cast<int16_t>(setting >> 1);
+            const Outcome expected = consultWith(reference::runConsultation, model);
+            const Outcome actual = consultWith(runConsultation, model);
+            if (expected == actual) continue;
+            FAIL() << "seed " << seed << ", shortCircuit " << shortCircuit << ", depth " << depthOptimization
+                   << "\n"
+                   << describe(model) << "\n--- plain steps:\n"
+                   << print(expected) << "\n--- engine:\n"
+                   << print(actual);
+        }
+        clearTestModel();
+    }
+}
+
+}  // namespace
+}  // namespace infero::testing

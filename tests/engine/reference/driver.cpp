@@ -1,0 +1,73 @@
+#include "engine/consultation.h"
+#include "engine/reference/reference_engine.h"
+#include "engine/stackguard.h"
+#include "engine/trail.h"
+#include "engine/trailentries.h"
+#include "engine/validate.h"
+#include "kb/blocks.h"
+#include "kb/model.h"
+
+namespace infero::reference {
+
+namespace {
+
+int16_t proveEveryDecision() {
+    for (int d = 1; d <= decisionCount; ++d) {
+        int16_t value = -1;
+        if (int16_t result = proveDecision(static_cast<int16_t>(d), value)) return result;
+    }
+    return RESULT_OK;
+}
+
+void releaseRuleStack() {
+    freeBlock(ruleStack);
+    ruleStack = nullptr;
+    ruleStackTop = -1;
+}
+
+// The codes whose producers left a message of their own keep it.
+void setReportText(int16_t result) {
+    switch (result) {
+        case RESULT_OK:
+            setErrorText("All the rules have been evaluated");
+            return;
+        case RESULT_BAD_DECISION:
+        case RESULT_ORPHAN_DECISION:
+        case RESULT_CIRCULAR:
+        case RESULT_BAD_QUESTION:
+            return;
+        case RESULT_UNDECIDED:
+            setErrorText("Aack! Decision neither proved nor disproved");
+            return;
+        case RESULT_STOPPED:
+            setErrorText("You didn't look for any more decisions");
+            return;
+        case RESULT_ABORTED:
+            setErrorText("Ugh. You aborted instead of answering the question.");
+            return;
+        case RESULT_STACK_FULL:
+            setErrorText("Max number of rules in check exceeded");
+            return;
+        default:
+            setErrorText("Uh oh! Strange error %d! HELP!!!", result);
+            return;
+    }
+}
+
+}  // namespace
+
+int16_t runConsultation() {
+    markEngineStackBase();
+    replaceTrail("***Starting model***\r\n\r\n", 30);
+    refreshTrail();
+    int16_t result = validateModel();
+    if (result == RESULT_OK) {
+        result = proveEveryDecision();
+        releaseRuleStack();
+    }
+    setReportText(result);
+    appendFinishEntry();
+    return result;
+}
+
+}  // namespace infero::reference

@@ -1,0 +1,28 @@
+// The consultation as plain steps, with nothing cached and no bound on the
+// work of an estimate: the yardstick the engine's own consultation is held to.
+// It runs on the same globals, trail and exchanges as the engine.
+#pragma once
+
+#include <cstdint>
+
+namespace infero::reference {
+
+int16_t runConsultation();
+
+int16_t proveDecision(int16_t d, int16_t& value);
+int16_t evaluateRule(int16_t r, int16_t& value);
+int16_t evaluateRange(int16_t first, int16_t last, int16_t rule, int16_t& value);
+int16_t evaluateOperand(int16_t first, int16_t last, int16_t rule, int16_t& value);
+int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value);
+int16_t findRightOperand(const int16_t* code, int16_t position, int16_t& start);
+int16_t settleOpenDecisions();
+int16_t askQuestion(int16_t q, int16_t a, int16_t thenDecision, int16_t& value);
+int16_t reportDecision(int16_t n);
+
+int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost);
+int16_t estimateDecisionCost(int16_t n, int16_t& cost);
+int16_t settleDecision(int16_t n, int16_t& value);
+int16_t canProveNow(int16_t n, int16_t& value);
+int16_t cannotProveNow(int16_t n, int16_t& value);
+
+}  // namespace infero::reference
