@@ -1,7 +1,4 @@
-// A whole consultation of any model: options, a script of answers and stops,
-// then the bytes of a knowledge base file or, when the options byte says so,
-// a model written with the rule language's own words (which mutation of a
-// file's length-prefixed texts rarely finds). Whatever the model, the run ends
+// A whole consultation of any model (see consultation_input.h). Whatever the model, the run ends
 // with a known result code and a finished trail, asks each question and
 // announces each decision at most once, and leaves the model's texts alone.
 // What it settles must agree with the rules: a reached decision's rule holds
@@ -11,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "consultation_input.h"
 #include "engine/consultation.h"
 #include "engine/exchanges.h"
 #include "engine/trail.h"
@@ -25,82 +23,7 @@ using namespace infero::fuzz;
 
 namespace {
 
-// Bounds on the model a run accepts, so that one input stays cheap.
-constexpr size_t kMaxFileBytes = 16 * 1024;
-constexpr int kMaxDecisions = 64;
-constexpr int kMaxQuestions = 64;
-constexpr int kMaxRules = 128;
-
-class ScriptedUser : public ConsultationExchanges {
-public:
-    explicit ScriptedUser(std::string script) : script_(std::move(script)) {}
-
-    int16_t runQuestionDialog(int16_t q) override {
-        if (q < 1 || q > questionCount) failCheck("asked a question that does not exist");
-        if (!asked_.insert(q).second) failCheck("asked the same question twice");
-        if (questions[q - 1].answer != -1) failCheck("asked a question that was answered");
-        const Question& question = questions[q - 1];
-        const uint8_t choice = next();
-        if (choice == 0xFF || question.answerCount < 1) return -1;
-        return static_cast<int16_t>(1 + choice % question.answerCount);
-    }
-
-    int16_t runDecisionDialog(int16_t n) override {
-        if (n < 1 || n > decisionCount) failCheck("announced a decision that does not exist");
-        if (!announced_.insert(n).second) failCheck("announced the same decision twice");
-        return next() == 0xFE ? RESULT_STOPPED : 0;
-    }
-
-private:
-    uint8_t next() { return script_.empty() ? 0 : static_cast<uint8_t>(script_[turn_++ % script_.size()]); }
-
-    std::string script_;
-    size_t turn_ = 0;
-    std::set<int16_t> asked_;
-    std::set<int16_t> announced_;
-};
-
-bool compileEveryRule() {
-    for (int r = 0; r < ruleCount; ++r)
-        if (compileRule(rules[r]) != 1) return false;
-    return true;
-}
-
-char* textFor(const char* prefix, int n) {
-    return newText((prefix + std::to_string(n)).c_str());
-}
-
-bool writeModel(InputReader& input) {
-    KnowledgeBase model;
-    model.decisionCount = static_cast<int16_t>(1 + input.byte() % 16);
-    model.questionCount = static_cast<int16_t>(1 + input.byte() % 12);
-    model.ruleCount = static_cast<int16_t>(1 + input.byte() % 32);
-    model.decisions = static_cast<Decision*>(allocBlock(model.decisionCount, sizeof(Decision)));
-    for (int d = 0; d < model.decisionCount; ++d) model.decisions[d].text = textFor("D", d + 1);
-    model.questions = static_cast<Question*>(allocBlock(model.questionCount, sizeof(Question)));
-    for (int q = 0; q < model.questionCount; ++q) {
-        Question& question = model.questions[q];
-        question.text = textFor("Q", q + 1);
-        question.answerCount = static_cast<int16_t>(1 + input.byte() % 4);
-        question.answers = static_cast<char**>(allocBlock(question.answerCount, sizeof(char*)));
-        for (int a = 0; a < question.answerCount; ++a) question.answers[a] = textFor("A", a + 1);
-    }
-    model.rules = static_cast<Rule*>(allocBlock(model.ruleCount, sizeof(Rule)));
-    for (int r = 0; r < model.ruleCount; ++r)
-        model.rules[r].text =
-            newText(RuleWriter(input, model.decisionCount, model.questionCount).rule().c_str());
-    installModel(model);
-    return compileEveryRule();
-}
-
-bool loadModel(const std::string& file) {
-    if (file.size() > kMaxFileBytes) return false;
-    const std::string path = scratchPath("consult.rkb");
-    writeFile(path, reinterpret_cast<const uint8_t*>(file.data()), file.size());
-    if (readKnowledgeBase(path.c_str()) != 1) return false;
-    if (decisionCount > kMaxDecisions || questionCount > kMaxQuestions || ruleCount > kMaxRules) return false;
-    return compileEveryRule();
-}
+constexpr ModelLimits kLimits{16 * 1024, 64, 64, 128, 1000};
 
 // Kleene logic over the answers given: a question not asked is unknown, as
 // is a decision the run did not settle.
@@ -193,19 +116,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputReader input(data, size);
-    const uint8_t options = input.byte();
-    const std::string script = input.bytes(input.byte());
-    const bool loaded = options & 0x80 ? writeModel(input) : loadModel(input.rest());
-    if (!loaded) {
+    ConsultationInput consultation;
+    if (!loadConsultation(input, kLimits, consultation)) {
         clearModel();
         return 0;
     }
-    shortCircuit = options & 1;
-    depthOptimization = (options >> 1) & 1;
+    shortCircuit = consultation.options & 1;
+    depthOptimization = (consultation.options >> 1) & 1;
     failedRule = 0;
     for (int d = 0; d < decisionCount; ++d) decisions[d].value = kNotReset;
     const ModelImage before = imageOfModel();
-    ScriptedUser user(script);
+    ScriptedUser user(consultation.script);
     installExchanges(&user);
     consulting = 1;
     const int16_t result = runConsultation();

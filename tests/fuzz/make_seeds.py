@@ -105,6 +105,9 @@ BITMAPS = {
 
 
 def write(target, name, data):
+    # The differential target reads what the consultation target reads.
+    if target == "consult":
+        write("differential", name, data)
     folder = os.path.join(HERE, "corpus", target)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:

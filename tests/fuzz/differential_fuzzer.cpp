@@ -1,0 +1,86 @@
+// The engine's consultation against the plain steps it must follow (the
+// engine tests' reference, which keeps nothing between estimates): the same
+// model, options and script must give the same result, messages, trail,
+// questions with their Why? chains, announcements and working fields. The
+// plain steps take time that doubles with the depth of a condition, so the
+// models here stay small.
+#include <string>
+#include <vector>
+
+#include "consultation_input.h"
+#include "engine/consultation.h"
+#include "engine/reference/reference_engine.h"
+#include "engine/trail.h"
+#include "fuzz_support.h"
+#include "kb/model.h"
+
+using namespace infero;
+using namespace infero::fuzz;
+
+namespace {
+
+constexpr ModelLimits kLimits{4 * 1024, 10, 8, 16, 21};
+
+struct Outcome {
+    int16_t result = 0;
+    int16_t failedRule = 0;
+    std::string report;
+    std::string trail;
+    std::vector<int16_t> asked;
+    std::vector<std::vector<int16_t>> whyChains;
+    std::vector<int16_t> announced;
+    std::vector<std::vector<int16_t>> decisionFields;
+    std::vector<int16_t> answers;
+    std::vector<int16_t> ruleNumbers;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome consultWith(int16_t (*consultation)(), const std::string& script) {
+    ScriptedUser user(script);
+    installExchanges(&user);
+    failedRule = 0;
+    consulting = 1;
+    Outcome outcome;
+    outcome.result = consultation();
+    consulting = 0;
+    installExchanges(nullptr);
+    outcome.failedRule = failedRule;
+    outcome.report = errorText;
+    outcome.trail = trailText;
+    outcome.asked = user.asked;
+    outcome.whyChains = user.whyChains;
+    outcome.announced = user.announced;
+    for (int d = 0; d < decisionCount; ++d) {
+        const Decision& decision = decisions[d];
+        // Which rule reached a decision means something only once it is reached.
+        const int16_t provedBy = decision.value == 1 ? decision.provedBy : int16_t{-1};
+        outcome.decisionFields.push_back(
+            {decision.value, decision.reported, decision.proving, decision.costing, provedBy});
+    }
+    for (int q = 0; q < questionCount; ++q) outcome.answers.push_back(questions[q].answer);
+    for (int r = 0; r < ruleCount; ++r) outcome.ruleNumbers.push_back(rules[r].number);
+    return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    initBuffers();
+    replaceTrail("No model is loaded.", 100);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    InputReader input(data, size);
+    ConsultationInput consultation;
+    if (loadConsultation(input, kLimits, consultation)) {
+        shortCircuit = consultation.options & 1;
+        depthOptimization = (consultation.options >> 1) & 1;
+        const Outcome expected = consultWith(reference::runConsultation, consultation.script);
+        const Outcome actual = consultWith(runConsultation, consultation.script);
+        if (!(expected == actual))
+            failCheck("the engine and the plain steps part ways:", actual.report.c_str());
+    }
+    clearModel();
+    return 0;
+}
