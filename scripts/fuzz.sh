@@ -14,12 +14,14 @@ work=$build/fuzz-run
 
 # Target and the largest input it is given.
 # Targets that read rule texts get the language's words to mutate with.
-declare -A dictionary=([compiler]=tests/fuzz/rules.dict [consult]=tests/fuzz/rules.dict)
+declare -A dictionary=([compiler]=tests/fuzz/rules.dict [consult]=tests/fuzz/rules.dict
+  [differential]=tests/fuzz/rules.dict)
 declare -A max_len=(
   [kbfile]=8192
   [compiler]=12000
   [renumber]=4096
   [consult]=8192
+  [differential]=4096
   [reports]=8192
   [dib]=8192
 )
