@@ -10,17 +10,31 @@ namespace infero {
 
 namespace {
 
+// A result that met the costing flag of an estimate running around it holds
+// only while that estimate, and the ones around it, still run: while the
+// costing frame at index is the same one (frames are numbered as they open).
+struct FrameMark {
+    int32_t index = -1;
+    uint32_t serial = 0;
+};
+
+// What a kept result needs besides an unchanged state.
+struct Conditions {
+    int32_t stackNeeded = 0;
+    FrameMark frame;
+};
+
 struct RangeEntry {
     uint32_t generation = 0;
     int16_t first = 0;
     int16_t cost = 0;
-    int32_t stackNeeded = 0;
+    Conditions conditions;
 };
 
 struct ValueEntry {
     int16_t value = 0;
     int16_t provedBy = 0;
-    int32_t stackNeeded = 0;
+    Conditions conditions;
 };
 
 // Node numbers: rule r is r (all the ranges of its code), the literal
@@ -51,12 +65,17 @@ struct Cache {
 
     std::vector<uint64_t> open;
     std::vector<int32_t> costingFrame;
+    std::vector<uint32_t> frameSerials;
+    uint32_t nextFrameSerial = 0;
     std::vector<int32_t> pending;
 
     // Advanced by every change of the state and every result made stale.
     uint64_t epoch = 0;
     int32_t frameDepth = 0;
-    int32_t frameRead = INT32_MAX;
+    // When each costing frame was last met, by frame index, as a tree of maxima.
+    std::vector<uint64_t> frameReads;
+    int32_t frameLeaves = 1;
+    uint64_t readStamp = 0;
     int32_t stackPeak = -1;
 };
 
@@ -129,6 +148,10 @@ void buildEntries() {
     cache.decisionCosts.assign(static_cast<size_t>(cache.decisionNodes), ValueEntry{});
     cache.settled.assign(static_cast<size_t>(cache.decisionNodes), ValueEntry{});
     cache.costingFrame.assign(static_cast<size_t>(cache.decisionNodes), 0);
+    cache.frameSerials.clear();
+    cache.frameLeaves = 1;
+    while (cache.frameLeaves < cache.decisionNodes + 1) cache.frameLeaves *= 2;
+    cache.frameReads.assign(2 * static_cast<size_t>(cache.frameLeaves), 0);
     cache.open.assign(static_cast<size_t>(cache.decisionNodes / 64 + 1), 0);
     for (int n = 1; n <= decisionCount; ++n) noteDecisionChanged(static_cast<int16_t>(n));
 }
@@ -170,44 +193,68 @@ bool usable() {
     return true;
 }
 
-// A kept result that pushed rules is only used where the same pushes still fit.
-bool stackRoomFor(int32_t needed) {
+// A kept result that pushed rules is only used where the same pushes still
+// fit, and one that met an outer costing flag only inside the same estimates.
+bool holds(const Conditions& conditions) {
+    const FrameMark& frame = conditions.frame;
+    if (frame.index >= cache.frameDepth) return false;
+    if (frame.index >= 0 && cache.frameSerials[static_cast<size_t>(frame.index)] != frame.serial)
+        return false;
+    const int32_t needed = conditions.stackNeeded;
     if (needed == 0) return true;
     if (ruleStackTop + needed >= 2 * ruleCount) return false;
     cache.stackPeak = std::max<int32_t>(cache.stackPeak, ruleStackTop + needed);
     return true;
 }
 
+// The highest costing frame below frameDepth met since the stamp; -1 for none.
+int32_t lastFrameMetIn(size_t node, int32_t from, int32_t to, int32_t frameDepth, uint64_t since) {
+    if (from >= frameDepth || cache.frameReads[node] <= since) return -1;
+    if (to - from == 1) return from;
+    const int32_t middle = (from + to) / 2;
+    const int32_t right = lastFrameMetIn(2 * node + 1, middle, to, frameDepth, since);
+    if (right >= 0) return right;
+    return lastFrameMetIn(2 * node, from, middle, frameDepth, since);
+}
+
+int32_t lastFrameMetSince(int32_t frameDepth, uint64_t since) {
+    return lastFrameMetIn(1, 0, cache.frameLeaves, frameDepth, since);
+}
+
 CacheWork beginWork() {
-    const CacheWork work{cache.epoch, cache.frameDepth, cache.frameRead, cache.stackPeak, ruleStackTop};
-    cache.frameRead = INT32_MAX;
+    const CacheWork work{cache.epoch, cache.frameDepth, cache.readStamp, cache.stackPeak, ruleStackTop};
     cache.stackPeak = ruleStackTop;
     return work;
 }
 
 // Hands the path's tracking back to the enclosing work; true when the result can be kept.
-bool endWork(const CacheWork& work, int32_t& stackNeeded) {
-    const bool keep = cache.epoch == work.epoch && cache.frameRead >= work.frameDepth;
-    stackNeeded = cache.stackPeak - work.stackTop;
-    cache.frameRead = std::min(cache.frameRead, work.outerFrameRead);
+bool endWork(const CacheWork& work, Conditions& conditions) {
+    const bool keep = cache.epoch == work.epoch;
+    conditions.stackNeeded = cache.stackPeak - work.stackTop;
+    conditions.frame = FrameMark{};
+    const int32_t frame = lastFrameMetSince(work.frameDepth, work.readStamp);
+    if (frame >= 0) {
+        conditions.frame.index = frame;
+        conditions.frame.serial = cache.frameSerials[static_cast<size_t>(frame)];
+    }
     cache.stackPeak = std::max(cache.stackPeak, work.outerPeak);
     return keep;
 }
 
 bool findValue(int32_t node, const ValueEntry& entry, int16_t& value) {
-    if (!usable() || cache.kept[node] == 0 || !stackRoomFor(entry.stackNeeded)) return false;
+    if (!usable() || cache.kept[node] == 0 || !holds(entry.conditions)) return false;
     value = entry.value;
     return true;
 }
 
 void endValue(const CacheWork& work, int32_t node, ValueEntry& entry, int16_t value, int16_t provedBy) {
     if (!cache.active) return;
-    int32_t needed = 0;
-    if (!endWork(work, needed)) {
+    Conditions conditions;
+    if (!endWork(work, conditions)) {
         cache.passThrough[node] = 1;
         return;
     }
-    entry = {value, provedBy, needed};
+    entry = {value, provedBy, conditions};
     cache.kept[node] = 1;
 }
 
@@ -221,7 +268,7 @@ void startEstimateCache() {
     cache.decisionNodes = decisionCount;
     cache.epoch = 0;
     cache.frameDepth = 0;
-    cache.frameRead = INT32_MAX;
+    cache.readStamp = 0;
     cache.stackPeak = -1;
     buildReaders();
     buildEntries();
@@ -292,7 +339,7 @@ bool findRangeCost(int16_t rule, int16_t first, int16_t last, int16_t& cost) {
     if (!usable() || cache.kept[rule] == 0) return false;
     const RangeEntry& entry = cache.ranges[static_cast<size_t>(cache.rangeStart[rule] + last)];
     if (entry.generation != cache.ruleGeneration[rule] || entry.first != first) return false;
-    if (!stackRoomFor(entry.stackNeeded)) return false;
+    if (!holds(entry.conditions)) return false;
     cost = entry.cost;
     return true;
 }
@@ -303,13 +350,13 @@ CacheWork beginRangeCost() {
 
 void endRangeCost(const CacheWork& work, int16_t rule, int16_t first, int16_t last, int16_t cost) {
     if (!cache.active) return;
-    int32_t needed = 0;
-    if (!endWork(work, needed)) {
+    Conditions conditions;
+    if (!endWork(work, conditions)) {
         cache.passThrough[rule] = 1;
         return;
     }
     cache.ranges[static_cast<size_t>(cache.rangeStart[rule] + last)] = {cache.ruleGeneration[rule], first,
-                                                                        cost, needed};
+                                                                        cost, conditions};
     cache.kept[rule] = 1;
 }
 
@@ -329,6 +376,8 @@ CacheWork beginDecisionCost(int16_t n) {
     markStale(decisionCostNode(n));
     const CacheWork work = beginWork();
     cache.costingFrame[n - 1] = cache.frameDepth++;
+    cache.frameSerials.resize(static_cast<size_t>(cache.frameDepth));
+    cache.frameSerials.back() = ++cache.nextFrameSerial;
     return work;
 }
 
@@ -340,7 +389,10 @@ void endDecisionCost(const CacheWork& work, int16_t n, int16_t cost) {
 }
 
 void noteCostingRead(int16_t n) {
-    if (cache.active) cache.frameRead = std::min(cache.frameRead, cache.costingFrame[n - 1]);
+    if (!cache.active) return;
+    size_t node = static_cast<size_t>(cache.frameLeaves + cache.costingFrame[n - 1]);
+    const uint64_t stamp = ++cache.readStamp;
+    for (; node >= 1; node /= 2) cache.frameReads[node] = stamp;
 }
 
 bool findSettled(int16_t n, int16_t& value) {
@@ -362,8 +414,8 @@ void endSettled(const CacheWork& work, int16_t n, int16_t value) {
 
 void abandonWork(const CacheWork& work) {
     if (!cache.active) return;
-    int32_t needed = 0;
-    endWork(work, needed);
+    Conditions conditions;
+    endWork(work, conditions);
 }
 
 }  // namespace infero

@@ -55,7 +55,7 @@ int16_t nextOpenDecision(int32_t n);
 struct CacheWork {
     uint64_t epoch;
     int32_t frameDepth;
-    int32_t outerFrameRead;
+    uint64_t readStamp;
     int32_t outerPeak;
     int16_t stackTop;
 };
