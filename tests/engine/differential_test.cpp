@@ -60,9 +60,12 @@ public:
             model.answerCounts.push_back(
                 static_cast<int16_t>(1 + below(shape_ == Shape::ManyAnswers ? 6 : 3)));
         answerCounts_ = model.answerCounts;
+        // The plain steps take time exponential in the rules that share
+        // sub-goals, so the models stay small and many.
+        constexpr size_t kMostRules = 14;
         for (int16_t d = 1; d <= decisionCount_; ++d) {
             if (shape_ == Shape::Orphans && chance(30)) continue;
-            const int ruleCount = 1 + below(3);
+            const int ruleCount = model.rules.size() + 3 > kMostRules ? 1 : 1 + below(3);
             for (int i = 0; i < ruleCount; ++i) model.rules.push_back(generateRule(d));
         }
         shuffleSomeRules(model.rules);
@@ -316,7 +319,7 @@ std::string print(const Outcome& o) {
 class DifferentialTest : public ModelTest {};
 
 TEST_F(DifferentialTest, EngineConsultsAsThePlainStepsDo) {
-    constexpr int kModels = 3000;
+    constexpr int kModels = 4000;
     for (int seed = 1; seed <= kModels; ++seed) {
         const GeneratedModel model = ModelGenerator(static_cast<uint32_t>(seed)).generate();
         installTestModel(specOf(model));
@@ -334,6 +337,27 @@ TEST_F(DifferentialTest, EngineConsultsAsThePlainStepsDo) {
                    << print(actual);
         }
         clearTestModel();
+    }
+}
+
+// With Decision Depth on, settling after an answer can prove a decision in
+// rule order whose first rule needs the decision whose question was asked:
+// the plain steps end in a circular error although the rules hold no
+// circle, and the engine ends the same way.
+class DepthSettlingTest : public ConsultationTest {};
+
+TEST_F(DepthSettlingTest, MeetsTheDecisionBeingProvedInAModelWithoutCircles) {
+    install({std::nullopt, plainDecisions(3), yesNoQuestions(2),
+             ruleTexts({"if q1a1 and q2a1 then d1", "if d3 then d2", "if d1 then d3", "if q1a1 then d3"})});
+    script.answers = {{1, 1}, {2, 1}};
+    depthOptimization = 1;
+    for (int16_t (*consultation)() : {reference::runConsultation, runConsultation}) {
+        script.asked.clear();
+        consulting = 1;
+        EXPECT_EQ(consultation(), RESULT_CIRCULAR);
+        consulting = 0;
+        EXPECT_STREQ(errorText, "Circular error found while trying to prove decision 1!");
+        EXPECT_EQ(script.asked, (std::vector<int16_t>{1}));
     }
 }
 
