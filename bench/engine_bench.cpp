@@ -75,10 +75,14 @@ bool compileAllRules() {
     return true;
 }
 
-int reachedCount() {
-    int count = 0;
-    for (int n = 0; n < decisionCount; ++n) count += decisions[n].value == 1 ? 1 : 0;
-    return count;
+Outcome reachedInModel() {
+    Outcome outcome;
+    for (int n = 1; n <= decisionCount; ++n) {
+        if (decisions[n - 1].value != 1) continue;
+        ++outcome.reachedCount;
+        outcome.numberSum += n;
+    }
+    return outcome;
 }
 
 void consultModel(benchmark::State& state, const std::string& name, bool shortCircuitOn, bool depthOn) {
@@ -99,7 +103,9 @@ void consultModel(benchmark::State& state, const std::string& name, bool shortCi
             state.SkipWithError(errorText);
             return;
         }
-        if (reachedCount() != entry.expected.reachedCount) {
+        const Outcome reached = reachedInModel();
+        if (reached.reachedCount != entry.expected.reachedCount ||
+            reached.numberSum != entry.expected.numberSum) {
             state.SkipWithError("the consultation reached other decisions than the rules say");
             return;
         }

@@ -34,6 +34,9 @@ targets=(infero-cli make_models)
 [[ $engine_bench == 1 ]] && targets+=(engine_bench)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 cli=$build/infero-cli
+# What was built: the commit, and whether the tree differed from it.
+revision=$(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo "an unversioned tree")
+git -C "$repo" diff --quiet HEAD -- src 2>/dev/null || revision+=" with changes to src/ not yet committed"
 
 mkdir -p "$out"
 "$build/bench/make_models" "$out" "$@" >"$out/models.txt"
@@ -143,7 +146,7 @@ fi
 
 {
     echo "Measured $(date -u +%Y-%m-%d) on $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) CPUs;"
-    echo "infero at $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo "an unversioned tree"), $(swipl --version); timeout ${timeout_s} s per run."
+    echo "infero at $revision, $(swipl --version); timeout ${timeout_s} s per run."
     echo
     echo "$load_table"
     echo
