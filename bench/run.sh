@@ -63,7 +63,7 @@ time_cell() {
     case $m_status in
         0) echo "$m_seconds" ;;
         124 | 137) echo "timeout (${timeout_s} s)" ;;
-        *) echo "exit $m_status" ;;
+        *) echo "exit $m_status$(grep -a -m1 '^Report: ' "$out/stderr.txt" | sed 's/^Report: */: /')" ;;
     esac
 }
 
