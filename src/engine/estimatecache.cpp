@@ -64,6 +64,13 @@ struct Cache {
     std::vector<int16_t> rulesOf;
 
     std::vector<uint64_t> open;
+    // Decisions whose settling is not kept as -1 for every path: the only
+    // ones a settling pass can find something for.
+    std::vector<uint64_t> unsettled;
+    // The most ruleStack entries any of the others needs to give its -1.
+    int32_t settledStackNeed = 0;
+    // By costing frame index: decisions known to settle to -1 while that frame runs.
+    std::vector<std::vector<int16_t>> settledWithinFrame;
     std::vector<int32_t> costingFrame;
     std::vector<uint32_t> frameSerials;
     uint32_t nextFrameSerial = 0;
@@ -153,7 +160,14 @@ void buildEntries() {
     while (cache.frameLeaves < cache.decisionNodes + 1) cache.frameLeaves *= 2;
     cache.frameReads.assign(2 * static_cast<size_t>(cache.frameLeaves), 0);
     cache.open.assign(static_cast<size_t>(cache.decisionNodes / 64 + 1), 0);
+    cache.unsettled.assign(cache.open.size(), ~uint64_t{0});
     for (int n = 1; n <= decisionCount; ++n) noteDecisionChanged(static_cast<int16_t>(n));
+}
+
+void markUnsettled(int32_t index, bool unsettled) {
+    uint64_t& word = cache.unsettled[static_cast<size_t>(index / 64)];
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    word = unsettled ? word | bit : word & ~bit;
 }
 
 // A node made stale makes stale every node that reads it, unless that one
@@ -169,6 +183,8 @@ void markStale(int32_t node) {
         cache.passThrough[x] = 0;
         ++cache.epoch;
         if (x < cache.ruleNodes) ++cache.ruleGeneration[x];
+        if (x >= cache.ruleNodes + cache.decisionNodes)
+            markUnsettled(x - cache.ruleNodes - cache.decisionNodes, true);
         for (int32_t i = cache.readerStart[x]; i < cache.readerStart[x + 1]; ++i)
             pending.push_back(cache.readers[i]);
     }
@@ -178,6 +194,7 @@ void forgetEverything() {
     std::fill(cache.kept.begin(), cache.kept.end(), 0);
     std::fill(cache.passThrough.begin(), cache.passThrough.end(), 0);
     for (uint32_t& generation : cache.ruleGeneration) ++generation;
+    std::fill(cache.unsettled.begin(), cache.unsettled.end(), ~uint64_t{0});
     ++cache.epoch;
 }
 
@@ -319,18 +336,19 @@ RulesOf::RulesOf(int16_t n) {
     last_ = scanned_.data() + scanned_.size();
 }
 
-int16_t nextOpenDecision(int32_t n) {
-    if (!cache.active) {
+int16_t nextDecisionToSettle(int32_t n) {
+    if (!usable()) {
         for (int d = n; d <= decisionCount; ++d)
             if (decisions[d - 1].value == -1 && decisions[d - 1].proving == 0) return static_cast<int16_t>(d);
         return 0;
     }
     if (n > decisionCount) return 0;
     size_t index = static_cast<size_t>(n - 1) / 64;
-    uint64_t word = cache.open[index] & (~uint64_t{0} << ((n - 1) % 64));
+    const uint64_t known = ruleStackTop + cache.settledStackNeed < 2 * ruleCount ? 0 : ~uint64_t{0};
+    uint64_t word = cache.open[index] & (cache.unsettled[index] | known) & (~uint64_t{0} << ((n - 1) % 64));
     while (word == 0) {
         if (++index >= cache.open.size()) return 0;
-        word = cache.open[index];
+        word = cache.open[index] & (cache.unsettled[index] | known);
     }
     return static_cast<int16_t>(index * 64 + static_cast<size_t>(__builtin_ctzll(word)) + 1);
 }
@@ -377,6 +395,7 @@ CacheWork beginDecisionCost(int16_t n) {
     const CacheWork work = beginWork();
     cache.costingFrame[n - 1] = cache.frameDepth++;
     cache.frameSerials.resize(static_cast<size_t>(cache.frameDepth));
+    if (cache.settledWithinFrame.size() < cache.frameSerials.size()) cache.settledWithinFrame.emplace_back();
     cache.frameSerials.back() = ++cache.nextFrameSerial;
     return work;
 }
@@ -385,6 +404,9 @@ void endDecisionCost(const CacheWork& work, int16_t n, int16_t cost) {
     decisions[n - 1].costing = 0;
     if (!cache.active) return;
     --cache.frameDepth;
+    std::vector<int16_t>& known = cache.settledWithinFrame[static_cast<size_t>(cache.frameDepth)];
+    for (const int16_t d : known) markUnsettled(d - 1, true);
+    known.clear();
     endValue(work, decisionCostNode(n), cache.decisionCosts[n - 1], cost, 0);
 }
 
@@ -410,6 +432,12 @@ CacheWork beginSettled() {
 void endSettled(const CacheWork& work, int16_t n, int16_t value) {
     if (!cache.active) return;
     endValue(work, settledNode(n), cache.settled[n - 1], value, decisions[n - 1].provedBy);
+    const Conditions& kept = cache.settled[n - 1].conditions;
+    const bool known = cache.kept[settledNode(n)] == 1 && value == -1;
+    markUnsettled(n - 1, !known);
+    if (!known) return;
+    cache.settledStackNeed = std::max(cache.settledStackNeed, kept.stackNeeded);
+    if (kept.frame.index >= 0) cache.settledWithinFrame[static_cast<size_t>(kept.frame.index)].push_back(n);
 }
 
 void abandonWork(const CacheWork& work) {

@@ -45,9 +45,10 @@ private:
     const int16_t* last_;
 };
 
-// The first decision from n on (n itself included) whose value is -1 and that
-// is not being proved; 0 when there is none.
-int16_t nextOpenDecision(int32_t n);
+// The first decision from n on (n itself included) whose value is -1, that
+// is not being proved and whose settling is not known to give -1 whatever
+// the path; 0 when there is none. Only these can be settled by a pass.
+int16_t nextDecisionToSettle(int32_t n);
 
 // One piece of work whose result may be kept: begun before it runs, ended
 // with whether the result can be kept (the epoch is not advanced, no outer

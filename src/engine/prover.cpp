@@ -93,7 +93,7 @@ int16_t settleOpenDecisions() {
     bool reachedNew = true;
     while (reachedNew) {
         reachedNew = false;
-        for (int16_t n = nextOpenDecision(1); n != 0; n = nextOpenDecision(n + 1)) {
+        for (int16_t n = nextDecisionToSettle(1); n != 0; n = nextDecisionToSettle(n + 1)) {
             int16_t v = -1;
             if (int16_t result = settleDecision(n, v)) return result;
             if (v == -1) continue;
