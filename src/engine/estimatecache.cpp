@@ -235,6 +235,7 @@ int32_t lastFrameMetIn(size_t node, int32_t from, int32_t to, int32_t frameDepth
 }
 
 int32_t lastFrameMetSince(int32_t frameDepth, uint64_t since) {
+    if (cache.readStamp == since) return -1;
     return lastFrameMetIn(1, 0, cache.frameLeaves, frameDepth, since);
 }
 
