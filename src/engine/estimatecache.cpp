@@ -296,10 +296,6 @@ void stopEstimateCache() {
     cache = Cache{};
 }
 
-bool estimateCacheActive() {
-    return cache.active;
-}
-
 void noteQuestionChanged(int16_t q) {
     if (!cache.active) return;
     ++cache.epoch;

@@ -8,10 +8,13 @@
 // decision's read its rules. A change of a question or a decision marks the
 // results that can read it, and those that read them, as stale.
 //
-// Two things depend on the path rather than on the state, and a result that
-// met either is not kept: a decision whose own estimate is running, which
-// counts 1 for the circle it closes (the costing flag), and the room left on
-// ruleStack, which a kept result must still find when it is used again.
+// A result worked out while the state changed is not kept. Two things depend
+// on the path rather than on the state, and a kept result carries them: a
+// decision whose own estimate is running counts 1 for the circle it closes
+// (the costing flag), so a result that met such a flag holds only while that
+// estimate still runs; and the rules it pushed on ruleStack must still fit
+// where it is used again. A decision's estimate that starts makes stale what
+// was kept from reading it.
 #pragma once
 
 #include <cstdint>
@@ -86,7 +89,5 @@ void endSettled(const CacheWork& work, int16_t n, int16_t value);
 
 // Ends a piece of work that failed: nothing is kept.
 void abandonWork(const CacheWork& work);
-
-bool estimateCacheActive();
 
 }  // namespace infero

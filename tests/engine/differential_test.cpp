@@ -42,6 +42,9 @@ struct GeneratedModel {
     std::vector<GeneratedRule> rules;
     std::map<int16_t, int16_t> answers;
     int stopAtDecision = 0;
+    // The user changes an option while this question (1 = the first asked) waits; 0: never.
+    int optionChangeAtQuestion = 0;
+    bool changeShortCircuit = false;
 };
 
 class ModelGenerator {
@@ -76,6 +79,8 @@ public:
                 chance(3) ? static_cast<int16_t>(count + 1) : static_cast<int16_t>(1 + below(count));
         }
         model.stopAtDecision = chance(25) ? 1 + below(3) : 0;
+        model.optionChangeAtQuestion = chance(20) ? 1 + below(3) : 0;
+        model.changeShortCircuit = chance(50);
         return model;
     }
 
@@ -249,7 +254,8 @@ std::string describe(const GeneratedModel& model) {
     }
     out << "answers:";
     for (const auto& [q, a] : model.answers) out << " q" << q << "=" << a;
-    out << ", stop at " << model.stopAtDecision;
+    out << ", stop at " << model.stopAtDecision << ", option change at question "
+        << model.optionChangeAtQuestion << (model.changeShortCircuit ? " (short circuit)" : " (depth)");
     return out.str();
 }
 
@@ -268,8 +274,27 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome consultWith(int16_t (*consultation)(), const GeneratedModel& model) {
-    ScriptedExchanges script;
+// The desktop program lets the user change the options while a question waits.
+class OptionChangingExchanges : public ScriptedExchanges {
+public:
+    explicit OptionChangingExchanges(const GeneratedModel& model) : model_(model) {}
+
+    int16_t runQuestionDialog(int16_t q) override {
+        const int16_t answer = ScriptedExchanges::runQuestionDialog(q);
+        if (static_cast<int>(asked.size()) != model_.optionChangeAtQuestion) return answer;
+        int16_t& option = model_.changeShortCircuit ? shortCircuit : depthOptimization;
+        option = static_cast<int16_t>(1 - option);
+        return answer;
+    }
+
+private:
+    const GeneratedModel& model_;
+};
+
+Outcome consultWith(int16_t (*consultation)(), const GeneratedModel& model, int setting) {
+    shortCircuit = static_cast<int16_t>(setting & 1);
+    depthOptimization = static_cast<int16_t>(setting >> 1);
+    OptionChangingExchanges script(model);
     script.answers = model.answers;
     script.stopAtDecision = model.stopAtDecision;
     installExchanges(&script);
@@ -325,12 +350,10 @@ TEST_F(DifferentialTest, EngineConsultsAsThePlainStepsDo) {
         installTestModel(specOf(model));
         installCompiled(model);
         for (int setting = 0; setting < 4; ++setting) {
-            shortCircuit = static_cast<int16_t>(setting & 1);
-            depthOptimization = static_cast<int16_t>(setting >> 1);
-            const Outcome expected = consultWith(reference::runConsultation, model);
-            const Outcome actual = consultWith(runConsultation, model);
+            const Outcome expected = consultWith(reference::runConsultation, model, setting);
+            const Outcome actual = consultWith(runConsultation, model, setting);
             if (expected == actual) continue;
-            FAIL() << "seed " << seed << ", shortCircuit " << shortCircuit << ", depth " << depthOptimization
+            FAIL() << "seed " << seed << ", shortCircuit " << (setting & 1) << ", depth " << (setting >> 1)
                    << "\n"
                    << describe(model) << "\n--- plain steps:\n"
                    << print(expected) << "\n--- engine:\n"
