@@ -1,3 +1,4 @@
+#include <charconv>
 #include <string>
 
 #include "cli/commands.h"
@@ -8,14 +9,30 @@ namespace infero {
 
 namespace {
 
-std::string compiledForm(const Rule& rule) {
-    std::string line = "code";
-    for (int t = 0; t < rule.codeLength; ++t) line += " " + std::to_string(rule.code[t]);
+void appendNumber(std::string& line, int number) {
+    char digits[8];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    line.append(digits, end);
+}
+
+void appendCompiledForm(std::string& line, const Rule& rule) {
+    line += "code";
+    for (int t = 0; t < rule.codeLength; ++t) {
+        line += ' ';
+        appendNumber(line, rule.code[t]);
+    }
     line += "; literals";
-    for (int k = 0; k < rule.literalCount; ++k)
-        line += " (" + std::to_string(rule.litQuestion[k]) + "," + std::to_string(rule.litAnswer[k]) + "," +
-                std::to_string(rule.litDecision[k]) + ")";
-    return line + "; then " + std::to_string(rule.thenDecision);
+    for (int k = 0; k < rule.literalCount; ++k) {
+        line += " (";
+        appendNumber(line, rule.litQuestion[k]);
+        line += ',';
+        appendNumber(line, rule.litAnswer[k]);
+        line += ',';
+        appendNumber(line, rule.litDecision[k]);
+        line += ')';
+    }
+    line += "; then ";
+    appendNumber(line, rule.thenDecision);
 }
 
 }  // namespace
@@ -24,15 +41,21 @@ std::string compiledForm(const Rule& rule) {
 int runCompileCommand(const Arguments& arguments, const TextOutput& output) {
     if (!loadModel(arguments, output)) return kExitUnreadableModel;
     bool allCompiled = true;
+    std::string lines;
     for (int r = 0; r < ruleCount; ++r) {
-        const std::string head = "Rule " + std::to_string(r + 1) + ": ";
+        lines += "Rule ";
+        appendNumber(lines, r + 1);
+        lines += ": ";
         if (compileRule(rules[r]) == 1) {
-            output.out(head + compiledForm(rules[r]) + "\n");
+            appendCompiledForm(lines, rules[r]);
         } else {
-            output.out(head + "error: " + errorText + "\n");
+            lines += "error: ";
+            lines += errorText;
             allCompiled = false;
         }
+        lines += '\n';
     }
+    output.out(lines);
     return allCompiled ? 0 : 1;
 }
 
