@@ -4,6 +4,7 @@
 // questions with their Why? chains, announcements and working fields. The
 // plain steps take time that doubles with the depth of a condition, so the
 // models here stay small.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,31 @@ Outcome consultWith(int16_t (*consultation)(), const std::string& script) {
     return outcome;
 }
 
+void printList(const char* name, const std::vector<int16_t>& list) {
+    std::fprintf(stderr, "  %s:", name);
+    for (int16_t n : list) std::fprintf(stderr, " %d", n);
+    std::fprintf(stderr, "\n");
+}
+
+// What a person needs to see the two runs part ways.
+void printOutcome(const char* who, const Outcome& o) {
+    std::fprintf(stderr, "%s: result %d, failedRule %d, \"%s\"\n", who, o.result, o.failedRule,
+                 o.report.c_str());
+    printList("asked", o.asked);
+    printList("announced", o.announced);
+    printList("answers", o.answers);
+    for (size_t d = 0; d < o.decisionFields.size(); ++d)
+        printList(("D" + std::to_string(d + 1)).c_str(), o.decisionFields[d]);
+    std::fprintf(stderr, "  trail:\n%s\n", o.trail.c_str());
+}
+
+void printModel() {
+    std::fprintf(stderr, "shortCircuit %d, depthOptimization %d\n", shortCircuit, depthOptimization);
+    for (int q = 0; q < questionCount; ++q)
+        std::fprintf(stderr, "Q%d: %d answers\n", q + 1, questions[q].answerCount);
+    for (int r = 0; r < ruleCount; ++r) std::fprintf(stderr, "rule %d: %s\n", r + 1, rules[r].text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -78,8 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         depthOptimization = (consultation.options >> 1) & 1;
         const Outcome expected = consultWith(reference::runConsultation, consultation.script);
         const Outcome actual = consultWith(runConsultation, consultation.script);
-        if (!(expected == actual))
-            failCheck("the engine and the plain steps part ways:", actual.report.c_str());
+        if (!(expected == actual)) {
+            printModel();
+            printOutcome("plain steps", expected);
+            printOutcome("engine", actual);
+            failCheck("the engine and the plain steps part ways");
+        }
     }
     clearModel();
     return 0;
