@@ -1,6 +1,8 @@
 #include "engine/estimate.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/consultation.h"
 #include "engine/estimatecache.h"
@@ -130,6 +132,157 @@ int16_t estimateBinary(int16_t first, int16_t last, int16_t rule, int16_t& cost)
     return RESULT_OK;
 }
 
+// A stack shared by the passes that nest through decision literals: each
+// pass works above the height it found and gives it back. Items are named by
+// index, as a nested pass may move them.
+template <typename Item>
+class SharedStack {
+public:
+    size_t height() const { return height_; }
+    void push(const Item& item) {
+        if (height_ == items_.size()) items_.resize(2 * items_.size() + 64);
+        items_[height_++] = item;
+    }
+    void pop() { --height_; }
+    void cutTo(size_t height) { height_ = height; }
+    Item& operator[](size_t index) { return items_[index]; }
+    Item& top() { return items_[height_ - 1]; }
+    const Item* from(size_t index) const { return items_.data() + index; }
+
+private:
+    std::vector<Item> items_;
+    size_t height_ = 0;
+};
+
+// An operand being summed: its tokens first..last and its estimate.
+struct Operand {
+    int16_t first;
+    int16_t last;
+    int16_t cost;
+};
+
+SharedStack<Operand> operands;
+SharedStack<RangeCost> workedRanges;
+SharedStack<int16_t> closers;
+
+// One pass over the complete expression first..last of rule.
+struct SumPass {
+    int16_t first;
+    int16_t last;
+    int16_t rule;
+    size_t operandBase;
+    size_t closerBase;
+    bool closersKnown;
+};
+
+bool isCompleteExpression(const int16_t* code, int16_t first, int16_t last) {
+    int open = 0;
+    for (int16_t i = first; i <= last; ++i) {
+        const int16_t token = code[i];
+        if (token >= TOKEN_LITERAL) {
+            ++open;
+        } else if (token == TOKEN_AND || token == TOKEN_OR) {
+            if (open < 2) return false;
+            --open;
+        } else if (token != TOKEN_NOT || open < 1) {
+            return false;
+        }
+    }
+    return open == 1;
+}
+
+int16_t& closerOf(const SumPass& pass, int16_t position) {
+    return closers[pass.closerBase + static_cast<size_t>(position - pass.first)];
+}
+
+// For every operand of the pass, the operator that takes it (-1 for the whole).
+void markClosers(SumPass& pass) {
+    for (int16_t i = pass.first; i <= pass.last; ++i) closers.push(-1);
+    const int16_t* code = rules[pass.rule].code;
+    const size_t height = operands.height();
+    for (int16_t i = pass.first; i <= pass.last; ++i) {
+        const int16_t token = code[i];
+        if (token >= TOKEN_LITERAL) {
+            operands.push({i, i, 0});
+            continue;
+        }
+        const size_t taken = operands.height() - (token == TOKEN_NOT ? 1 : 2);
+        const int16_t start = operands[taken].first;
+        for (size_t k = taken; k < operands.height(); ++k) closerOf(pass, operands[k].last) = i;
+        operands.cutTo(taken);
+        operands.push({start, i, 0});
+    }
+    operands.cutTo(height);
+    pass.closersKnown = true;
+}
+
+// Short Circuit on (the desktop program can switch it while a question
+// waits): an operand that needs no question and decides its AND or OR gives
+// that node 0 at once, and the node is complete in turn. position moves to
+// the last token worked out.
+int16_t foldDecidedOperands(SumPass& pass, int16_t& position) {
+    if (!pass.closersKnown) markClosers(pass);
+    const int16_t* code = rules[pass.rule].code;
+    for (;;) {
+        const Operand top = operands.top();
+        const int16_t closer = closerOf(pass, top.last);
+        if (closer < 0 || code[closer] == TOKEN_NOT || shortCircuit != 1 || top.cost != 0) return RESULT_OK;
+        int16_t x = 0;
+        if (int16_t result = evaluateRange(top.first, top.last, pass.rule, x)) return result;
+        if (!decides(code[closer], x)) return RESULT_OK;
+        const size_t count = operands.height() - pass.operandBase;
+        if (count >= 2 && closerOf(pass, operands[operands.height() - 2].last) == closer) operands.pop();
+        Operand& whole = operands.top();
+        whole.cost = 0;
+        whole.last = closer;
+        workedRanges.push({whole.first, closer, 0});
+        position = closer;
+    }
+}
+
+// The literals are estimated from left to right, as the walk through the
+// operands takes them; each operand's estimate is the sum of its literals'.
+int16_t sumOperands(SumPass& pass, int16_t& cost) {
+    const int16_t* code = rules[pass.rule].code;
+    for (int16_t i = pass.first; i <= pass.last; ++i) {
+        const int16_t token = code[i];
+        if (token >= TOKEN_LITERAL) {
+            int16_t c = 0;
+            if (int16_t result = estimateCost(i, i, pass.rule, c)) return result;
+            operands.push({i, i, c});
+        } else {
+            if (token != TOKEN_NOT) {
+                const int16_t right = operands.top().cost;
+                operands.pop();
+                operands.top().cost = addCosts(operands.top().cost, right);
+            }
+            operands.top().last = i;
+            workedRanges.push({operands.top().first, i, operands.top().cost});
+        }
+        if (shortCircuit != 1) continue;
+        if (int16_t result = foldDecidedOperands(pass, i)) return result;
+    }
+    cost = operands.top().cost;
+    return RESULT_OK;
+}
+
+// With Short Circuit off an estimate only adds up its literals', so one pass
+// over the code gives every operand of the range, without a walk through them.
+int16_t sumRange(const CacheWork& work, int16_t first, int16_t last, int16_t rule, int16_t& cost) {
+    SumPass pass{first, last, rule, operands.height(), closers.height(), false};
+    const size_t rangeBase = workedRanges.height();
+    const int16_t result = sumOperands(pass, cost);
+    if (result != RESULT_OK) {
+        abandonWork(work);
+    } else {
+        endRangeCosts(work, rule, workedRanges.from(rangeBase), workedRanges.height() - rangeBase);
+    }
+    operands.cutTo(pass.operandBase);
+    closers.cutTo(pass.closerBase);
+    workedRanges.cutTo(rangeBase);
+    return result;
+}
+
 }  // namespace
 
 int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost) {
@@ -142,6 +295,8 @@ int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost) {
     }
     if (findRangeCost(rule, first, last, cost)) return RESULT_OK;
     const CacheWork work = beginRangeCost();
+    if (shortCircuit != 1 && isCompleteExpression(r.code, first, last))
+        return sumRange(work, first, last, rule, cost);
     const int16_t result = r.code[last] != TOKEN_NOT
                                ? estimateBinary(first, last, rule, cost)
                                : estimateCost(first, static_cast<int16_t>(last - 1), rule, cost);

@@ -317,6 +317,14 @@ void noteDecisionChanged(int16_t n) {
         markStale(cache.readers[i]);
 }
 
+uint64_t stateMark() {
+    return cache.epoch;
+}
+
+bool stateUnchangedSince(uint64_t mark) {
+    return cache.active && cache.epoch == mark;
+}
+
 void noteRuleStackTop(int16_t top) {
     cache.stackPeak = std::max<int32_t>(cache.stackPeak, top);
 }
@@ -372,6 +380,20 @@ void endRangeCost(const CacheWork& work, int16_t rule, int16_t first, int16_t la
     }
     cache.ranges[static_cast<size_t>(cache.rangeStart[rule] + last)] = {cache.ruleGeneration[rule], first,
                                                                         cost, conditions};
+    cache.kept[rule] = 1;
+}
+
+void endRangeCosts(const CacheWork& work, int16_t rule, const RangeCost* costs, size_t count) {
+    if (!cache.active) return;
+    Conditions conditions;
+    if (!endWork(work, conditions)) {
+        cache.passThrough[rule] = 1;
+        return;
+    }
+    const uint32_t generation = cache.ruleGeneration[rule];
+    RangeEntry* entries = cache.ranges.data() + cache.rangeStart[rule];
+    for (size_t i = 0; i < count; ++i)
+        entries[costs[i].last] = {generation, costs[i].first, costs[i].cost, conditions};
     cache.kept[rule] = 1;
 }
 

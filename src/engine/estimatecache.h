@@ -17,6 +17,7 @@
 // was kept from reading it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,11 @@ void stopEstimateCache();
 // value, reported or proving flag.
 void noteQuestionChanged(int16_t q);
 void noteDecisionChanged(int16_t n);
+
+// A mark of the consultation's state: the same mark later means nothing
+// changed in between. Outside a consultation nothing is known to stay.
+uint64_t stateMark();
+bool stateUnchangedSince(uint64_t mark);
 
 // The highest ruleStack entry in use, as evaluateRule pushes.
 void noteRuleStackTop(int16_t top);
@@ -68,6 +74,14 @@ struct CacheWork {
 bool findRangeCost(int16_t rule, int16_t first, int16_t last, int16_t& cost);
 CacheWork beginRangeCost();
 void endRangeCost(const CacheWork& work, int16_t rule, int16_t first, int16_t last, int16_t cost);
+
+// Several ranges of rule worked out in one piece of work: kept together or not at all.
+struct RangeCost {
+    int16_t first;
+    int16_t last;
+    int16_t cost;
+};
+void endRangeCosts(const CacheWork& work, int16_t rule, const RangeCost* costs, size_t count);
 
 // A single literal of rule is estimated: nothing is kept for it, but what
 // reads it must go stale with it.

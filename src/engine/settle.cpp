@@ -12,7 +12,24 @@ int16_t estimateWholeRule(int16_t r, int16_t& cost) {
     return estimateCost(0, static_cast<int16_t>(rules[r].codeLength - 1), r, cost);
 }
 
+// 1 when every rule of n needs no question.
+int16_t noRuleNeedsQuestion(int16_t n, int16_t& value) {
+    for (const int16_t r : RulesOf(n)) {
+        int16_t cost = 0;
+        if (int16_t result = estimateWholeRule(r, cost)) return result;
+        if (cost > 0) {
+            value = 0;
+            return RESULT_OK;
+        }
+    }
+    value = 1;
+    return RESULT_OK;
+}
+
+// cannotProveNow begins by trying to prove n again; when the first try
+// changed nothing, the second would find the same and change nothing either.
 int16_t settleOpenDecision(int16_t n, int16_t& value) {
+    const uint64_t mark = stateMark();
     int16_t provable = 0;
     if (int16_t result = canProveNow(n, provable)) return result;
     if (provable == 1) {
@@ -20,7 +37,9 @@ int16_t settleOpenDecision(int16_t n, int16_t& value) {
         return RESULT_OK;
     }
     int16_t unreachable = 0;
-    if (int16_t result = cannotProveNow(n, unreachable)) return result;
+    const int16_t result =
+        stateUnchangedSince(mark) ? noRuleNeedsQuestion(n, unreachable) : cannotProveNow(n, unreachable);
+    if (result != RESULT_OK) return result;
     value = unreachable == 1 ? int16_t{0} : int16_t{-1};
     return RESULT_OK;
 }
@@ -78,16 +97,7 @@ int16_t cannotProveNow(int16_t n, int16_t& value) {
         value = 0;
         return RESULT_OK;
     }
-    for (const int16_t r : RulesOf(n)) {
-        int16_t cost = 0;
-        if (int16_t result = estimateWholeRule(r, cost)) return result;
-        if (cost > 0) {
-            value = 0;
-            return RESULT_OK;
-        }
-    }
-    value = 1;
-    return RESULT_OK;
+    return noRuleNeedsQuestion(n, value);
 }
 
 }  // namespace infero

@@ -384,5 +384,47 @@ TEST_F(DepthSettlingTest, MeetsTheDecisionBeingProvedInAModelWithoutCircles) {
     }
 }
 
+// The user switches Short Circuit on while a question asked in the middle of
+// an estimate waits (settling d4 there proves d3, whose first rule asks q2):
+// the rest of that estimate, begun with it off, goes on with it on.
+class ShortCircuitSwitchTest : public ConsultationTest {};
+
+class SwitchingOnAtQuestion2 : public ScriptedExchanges {
+public:
+    int16_t runQuestionDialog(int16_t q) override {
+        if (q == 2) shortCircuit = 1;
+        return ScriptedExchanges::runQuestionDialog(q);
+    }
+};
+
+TEST_F(ShortCircuitSwitchTest, TheRestOfAnEstimateFollowsTheSwitch) {
+    install({std::nullopt, plainDecisions(4), yesNoQuestions(3),
+             ruleTexts({"if q1a1 then d1", "if d4 or q3a1 then d2", "if q2a1 then d3", "if q1a1 then d3",
+                        "if d3 then d4"})});
+    std::vector<Outcome> outcomes;
+    for (int16_t (*consultation)() : {reference::runConsultation, runConsultation}) {
+        shortCircuit = 0;
+        depthOptimization = 1;
+        SwitchingOnAtQuestion2 exchanges;
+        exchanges.answers = {{1, 1}, {2, 2}, {3, 1}};
+        installExchanges(&exchanges);
+        consulting = 1;
+        Outcome outcome;
+        outcome.result = consultation();
+        consulting = 0;
+        installExchanges(nullptr);
+        outcome.failedRule = failedRule;
+        outcome.errorText = errorText;
+        outcome.trail = trailText;
+        outcome.asked = exchanges.asked;
+        outcome.whyChains = exchanges.whyChains;
+        outcome.announced = exchanges.announced;
+        outcomes.push_back(outcome);
+    }
+    EXPECT_EQ(outcomes[0], outcomes[1]) << "--- plain steps:\n"
+                                        << print(outcomes[0]) << "\n--- engine:\n"
+                                        << print(outcomes[1]);
+}
+
 }  // namespace
 }  // namespace infero::testing
