@@ -9,10 +9,9 @@
 #   FUZZ_BUILD     build folder (default build-fuzz-ci)
 #
 # The differential target holds the engine to the plain steps of the engine
-# tests. With Decision Depth on, the engine's kept estimates announce some
-# decisions in another order than the plain steps do, and leave a costing
-# flag cleared after a failed run where the plain steps leave it set; the
-# inputs tests/data/fuzz-regress-differential-* show both. Until the two
+# tests. With Decision Depth on, a run that fails inside an estimate leaves
+# other costing flags behind in the engine than in the plain steps
+# (tests/data/fuzz-regress-differential-costing-after-failure). Until the two
 # agree it runs only when named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
