@@ -64,13 +64,7 @@ int16_t evaluateOperand(int16_t first, int16_t last, int16_t rule, int16_t& valu
     return evaluateRange(first, last, rule, value);
 }
 
-int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value) {
-    const Rule& r = rules[rule];
-    if (position < 0 || position >= r.codeLength) return RESULT_BAD_POSITION;
-    const int k = r.code[position] - TOKEN_LITERAL;
-    if (k < 0 || k >= r.literalCount) return RESULT_BAD_LITERAL;
-    const int16_t n = r.litDecision[k];
-    if (n == 0) return askQuestion(r.litQuestion[k], r.litAnswer[k], r.thenDecision, value);
+int16_t checkDecisionLiteral(const Rule& r, int16_t n) {
     if (n > decisionCount) {
         setErrorText("'if' part of Rule %d: decision %d does not exist!", r.number, n);
         failedRule = r.number;
@@ -82,6 +76,17 @@ int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value) {
         failedRule = r.number;
         return RESULT_BAD_DECISION;
     }
+    return RESULT_OK;
+}
+
+int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value) {
+    const Rule& r = rules[rule];
+    if (position < 0 || position >= r.codeLength) return RESULT_BAD_POSITION;
+    const int k = r.code[position] - TOKEN_LITERAL;
+    if (k < 0 || k >= r.literalCount) return RESULT_BAD_LITERAL;
+    const int16_t n = r.litDecision[k];
+    if (n == 0) return askQuestion(r.litQuestion[k], r.litAnswer[k], r.thenDecision, value);
+    if (int16_t result = checkDecisionLiteral(r, n)) return result;
     if (decisions[n - 1].value == -1) return proveDecision(n, value);
     value = decisions[n - 1].value;
     return RESULT_OK;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kb/model.h"
+
 namespace infero {
 
 // Settles decision d: value 1 when one of its rules holds, 0 when none does.
@@ -17,6 +19,9 @@ int16_t evaluateRange(int16_t first, int16_t last, int16_t rule, int16_t& value)
 int16_t evaluateOperand(int16_t first, int16_t last, int16_t rule, int16_t& value);
 // The value of the literal token at position: asks or proves as needed.
 int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value);
+// RESULT_BAD_DECISION, with its message and failedRule, when decision literal n
+// of rule r names no decision; RESULT_OK otherwise.
+int16_t checkDecisionLiteral(const Rule& r, int16_t n);
 // Where the right operand of the binary operator at position starts.
 int16_t findRightOperand(const int16_t* code, int16_t position, int16_t& start);
 // Settles and reports every open decision the rules now decide without asking.
