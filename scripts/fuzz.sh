@@ -9,10 +9,13 @@
 #   FUZZ_BUILD     build folder (default build-fuzz-ci)
 #
 # The differential target holds the engine to the plain steps of the engine
-# tests. With Decision Depth on, a run that fails inside an estimate leaves
-# other costing flags behind in the engine than in the plain steps
-# (tests/data/fuzz-regress-differential-costing-after-failure). Until the two
-# agree it runs only when named.
+# tests. With Decision Depth on they still part ways: a run that fails inside
+# an estimate leaves other costing flags behind in the engine than in the
+# plain steps (tests/data/fuzz-regress-differential-costing-after-failure),
+# and in one model the engine meets a bad answer number before it asks a
+# question that the plain steps ask first
+# (tests/data/fuzz-regress-differential-question-order). Until the two agree
+# it runs only when named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
