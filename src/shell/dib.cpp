@@ -1,6 +1,7 @@
 #include "shell/dib.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <algorithm>
 #include <cstdlib>
@@ -109,6 +110,9 @@ Picture readPicture(QIODevice& device) {
 }
 
 Picture loadPicture(const QString& fileName) {
+    // A pipe or a device of that name would hold start-up until something
+    // wrote to it, or never end.
+    if (!QFileInfo(fileName).isFile()) return {};
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return readPicture(file);

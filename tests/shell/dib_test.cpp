@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 #include "kb/blocks.h"
 #include "shell/dib.h"
 
@@ -154,6 +156,13 @@ TEST_F(PictureTest, AShortReadReleasesItsBlock) {
 
 TEST_F(PictureTest, MissingFileGivesNoPicture) {
     EXPECT_EQ(loadPicture("/nonexistent/sleuth.bmp").block, nullptr);
+}
+
+TEST_F(PictureTest, NamedPipeIsNotWaitedFor) {
+    QTemporaryDir folder;
+    const QByteArray path = folder.filePath("sleuth.bmp").toLocal8Bit();
+    ASSERT_EQ(mkfifo(path.constData(), 0600), 0);
+    EXPECT_EQ(loadPicture(QString::fromLocal8Bit(path)).block, nullptr);
 }
 
 TEST_F(PictureTest, LargeFileIsReadWhole) {
