@@ -210,17 +210,25 @@ bool usable() {
     return true;
 }
 
+// The costing frame at index was met: the work running now depends on it.
+void noteFrameRead(int32_t index) {
+    const uint64_t stamp = ++cache.readStamp;
+    for (size_t node = static_cast<size_t>(cache.frameLeaves + index); node >= 1; node /= 2)
+        cache.frameReads[node] = stamp;
+}
+
 // A kept result that pushed rules is only used where the same pushes still
 // fit, and one that met an outer costing flag only inside the same estimates.
+// Using it passes both on to the work around it, as working it out would.
 bool holds(const Conditions& conditions) {
     const FrameMark& frame = conditions.frame;
     if (frame.index >= cache.frameDepth) return false;
     if (frame.index >= 0 && cache.frameSerials[static_cast<size_t>(frame.index)] != frame.serial)
         return false;
     const int32_t needed = conditions.stackNeeded;
-    if (needed == 0) return true;
-    if (ruleStackTop + needed >= 2 * ruleCount) return false;
-    cache.stackPeak = std::max<int32_t>(cache.stackPeak, ruleStackTop + needed);
+    if (needed != 0 && ruleStackTop + needed >= 2 * ruleCount) return false;
+    if (needed != 0) cache.stackPeak = std::max<int32_t>(cache.stackPeak, ruleStackTop + needed);
+    if (frame.index >= 0) noteFrameRead(frame.index);
     return true;
 }
 
@@ -430,10 +438,7 @@ void endDecisionCost(const CacheWork& work, int16_t n, int16_t cost) {
 }
 
 void noteCostingRead(int16_t n) {
-    if (!cache.active) return;
-    size_t node = static_cast<size_t>(cache.frameLeaves + cache.costingFrame[n - 1]);
-    const uint64_t stamp = ++cache.readStamp;
-    for (; node >= 1; node /= 2) cache.frameReads[node] = stamp;
+    if (cache.active) noteFrameRead(cache.costingFrame[n - 1]);
 }
 
 bool findSettled(int16_t n, int16_t& value) {

@@ -426,5 +426,50 @@ TEST_F(ShortCircuitSwitchTest, TheRestOfAnEstimateFollowsTheSwitch) {
                                         << print(outcomes[1]);
 }
 
+// Found by fuzzing: with Decision Depth on, the engine met the bad answer
+// number of rule 8 before it asked Q2, which the plain steps ask first.
+class DepthQuestionOrderTest : public ConsultationTest {};
+
+TEST_F(DepthQuestionOrderTest, AsksWhatThePlainStepsAskBeforeABadAnswerNumber) {
+    std::vector<QuestionSpec> questions;
+    for (int count : {2, 2, 2, 2, 2, 3, 2, 4}) {
+        QuestionSpec question{"Q" + std::to_string(questions.size() + 1), {}, ""};
+        for (int a = 1; a <= count; ++a) question.answers.push_back("A" + std::to_string(a));
+        questions.push_back(question);
+    }
+    install({std::nullopt, plainDecisions(4), questions,
+             ruleTexts({"if ((NOT D1 and Q2A1 and Q2A1 and D4 and (Q2A1))) then d2", "if ((((D2)))) then d3",
+                        "if Q3A1 then d4", "if q3a1 then d1", "IF Q2A1 AND (((q2a1))) OR ((((q2a4)))) THEN d2",
+                        "if (NOT D3 and Q2A1 or NOT D3 AND (Q2A1) or Q2A1 and ((q2a1))) then D2",
+                        "if (q2a4) then d2",
+                        "if (NOT q3a5 and (d2) or NOT D3 AND (Q2A1) or (((q2a1)))) then d4",
+                        "if q7a1 then d1", "if not (q7a1) and d4 then D3", "IF (d2) THEN D3",
+                        "if (q8a4) then D1", "if q8a1 then d4", "if q8a1 then d4", "if q8a1 then d1"})});
+    std::vector<Outcome> outcomes;
+    for (int16_t (*consultation)() : {reference::runConsultation, runConsultation}) {
+        shortCircuit = 0;
+        depthOptimization = 1;
+        ScriptedExchanges exchanges;
+        exchanges.answers = {{2, 2}, {3, 2}, {7, 2}, {8, 1}};
+        installExchanges(&exchanges);
+        consulting = 1;
+        Outcome outcome;
+        outcome.result = consultation();
+        consulting = 0;
+        installExchanges(nullptr);
+        outcome.failedRule = failedRule;
+        outcome.errorText = errorText;
+        outcome.trail = trailText;
+        outcome.asked = exchanges.asked;
+        outcome.whyChains = exchanges.whyChains;
+        outcome.announced = exchanges.announced;
+        outcomes.push_back(outcome);
+    }
+    EXPECT_EQ(outcomes[0].errorText, "Question 2: A4 does not exist!");
+    EXPECT_EQ(outcomes[0], outcomes[1]) << "--- plain steps:\n"
+                                        << print(outcomes[0]) << "\n--- engine:\n"
+                                        << print(outcomes[1]);
+}
+
 }  // namespace
 }  // namespace infero::testing
