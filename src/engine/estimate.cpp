@@ -15,12 +15,6 @@ namespace infero {
 
 namespace {
 
-// Estimates add up along chains of decisions; they stay a count that is 0 or more.
-int16_t addCosts(int16_t a, int16_t b) {
-    const int sum = a + b;
-    return sum > INT16_MAX ? int16_t{INT16_MAX} : static_cast<int16_t>(sum);
-}
-
 int16_t checkQuestionLiteral(const Rule& r, int16_t q) {
     if (q > questionCount) {
         setErrorText("Rule %d: Q%d does not exist!", r.number, q);

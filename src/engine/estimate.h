@@ -6,6 +6,12 @@
 
 namespace infero {
 
+// Estimates add up along chains of decisions; they stay a count that is 0 or more.
+inline int16_t addCosts(int16_t a, int16_t b) {
+    const int sum = a + b;
+    return sum > INT16_MAX ? int16_t{INT16_MAX} : static_cast<int16_t>(sum);
+}
+
 // Estimate of the operand at positions first to last of the rule's code.
 int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost);
 // Estimate of the undetermined decision n from its first rule that needs a question.

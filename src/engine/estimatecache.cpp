@@ -4,7 +4,9 @@
 #include <climits>
 
 #include "engine/consultation.h"
+#include "engine/estimate.h"
 #include "kb/model.h"
+#include "rules/compiler.h"
 
 namespace infero {
 
@@ -35,6 +37,15 @@ struct ValueEntry {
     int16_t value = 0;
     int16_t provedBy = 0;
     Conditions conditions;
+};
+
+// An operand of a rule whose estimates an answer lowers.
+struct OperandNow {
+    int16_t cost;
+    int8_t value;  // what it evaluates to when it fell to 0 and that is known, else -1
+    bool worked;   // its estimate is known: a literal, or a kept range
+    bool fell;     // it needed a question and needs none now
+    RangeEntry* entry;
 };
 
 // Node numbers: rule r is r (all the ranges of its code), the literal
@@ -75,6 +86,15 @@ struct Cache {
     std::vector<uint32_t> frameSerials;
     uint32_t nextFrameSerial = 0;
     std::vector<int32_t> pending;
+
+    // Working out again what an answer lowers (see repriceAfterAnswer).
+    std::vector<uint32_t> visitMark;  // == visitStamp: met in this walk
+    std::vector<uint8_t> visitState;  // while met: 1 on the walk's path, 2 done, 3 one of its inputs changed
+    uint32_t visitStamp = 0;
+    std::vector<int32_t> order;
+    std::vector<std::pair<int32_t, int32_t>> walk;
+    std::vector<int16_t> operandStart;
+    std::vector<OperandNow> operands;
 
     // Advanced by every change of the state and every result made stale.
     uint64_t epoch = 0;
@@ -159,6 +179,9 @@ void buildEntries() {
     cache.frameLeaves = 1;
     while (cache.frameLeaves < cache.decisionNodes + 1) cache.frameLeaves *= 2;
     cache.frameReads.assign(2 * static_cast<size_t>(cache.frameLeaves), 0);
+    cache.visitMark.assign(static_cast<size_t>(nodes), 0);
+    cache.visitState.assign(static_cast<size_t>(nodes), 0);
+    cache.visitStamp = 0;
     cache.open.assign(static_cast<size_t>(cache.decisionNodes / 64 + 1), 0);
     cache.unsettled.assign(cache.open.size(), ~uint64_t{0});
     for (int n = 1; n <= decisionCount; ++n) noteDecisionChanged(static_cast<int16_t>(n));
@@ -284,6 +307,261 @@ void endValue(const CacheWork& work, int32_t node, ValueEntry& entry, int16_t va
     cache.kept[node] = 1;
 }
 
+// An answered question: estimates that fall.
+//
+// An answer makes each literal of its question cost 0 instead of 1. A kept
+// estimate that counted such a literal would, worked out again, take the same
+// path through the same kept results and give a smaller sum, as long as no
+// part of it that needed a question now needs none: with Short Circuit on such
+// a part is evaluated and may decide its node, and a rule that needs no
+// question is evaluated by the settling of its decision. So the kept results
+// that read the question, and those that read them, are worked out again here
+// from the literals as they cost now, readers after what they read; where a
+// part falls to 0 in a way that can change the path, where a result met a
+// costing flag, cannot be worked out from what is kept, or lies on a circle
+// of kept results, it is made stale as before.
+
+// The readers worked out again here: a rule's is its decision's literal
+// estimate, a decision literal's are the rules that name it. A settling only
+// reads whether its rules need a question, which falling costs never change.
+bool repricedNode(int32_t node) {
+    return node < cache.ruleNodes + cache.decisionNodes;
+}
+
+bool holdsSomething(int32_t node) {
+    return cache.kept[node] != 0 || cache.passThrough[node] != 0;
+}
+
+// Orders the results that can read the question's rules, readers after what
+// they read; false when they hold a circle.
+bool orderReaders(int16_t q) {
+    cache.order.clear();
+    const uint32_t stamp = ++cache.visitStamp;
+    for (int32_t i = cache.questionReaderStart[q - 1]; i < cache.questionReaderStart[q]; ++i) {
+        const int32_t root = cache.questionReaders[i];
+        if (cache.visitMark[root] == stamp || !holdsSomething(root)) continue;
+        cache.walk.assign(1, {root, cache.readerStart[root]});
+        cache.visitMark[root] = stamp;
+        cache.visitState[root] = 1;
+        while (!cache.walk.empty()) {
+            auto& [node, next] = cache.walk.back();
+            if (next == cache.readerStart[node + 1]) {
+                cache.visitState[node] = 2;
+                cache.order.push_back(node);
+                cache.walk.pop_back();
+                continue;
+            }
+            const int32_t reader = cache.readers[next++];
+            if (!repricedNode(reader) || !holdsSomething(reader)) continue;
+            if (cache.visitMark[reader] == stamp) {
+                if (cache.visitState[reader] == 1) return false;
+                continue;
+            }
+            cache.visitMark[reader] = stamp;
+            cache.visitState[reader] = 1;
+            cache.walk.push_back({reader, cache.readerStart[reader]});
+        }
+    }
+    std::reverse(cache.order.begin(), cache.order.end());
+    return true;
+}
+
+// What literal k of rule costs now; false when that is not known from what is kept.
+bool literalCostNow(const Rule& rule, int k, int16_t& cost) {
+    if (k < 0 || k >= rule.literalCount) return false;
+    const int16_t n = rule.litDecision[k];
+    if (n == 0) {
+        const int16_t q = rule.litQuestion[k];
+        if (q < 1 || q > questionCount) return false;
+        cost = questions[q - 1].answer == -1 ? 1 : 0;
+        return true;
+    }
+    if (n < 1 || n > decisionCount) return false;
+    const Decision& decision = decisions[n - 1];
+    if (decision.proving == 1 || decision.costing == 1) {
+        cost = 1;
+        return true;
+    }
+    const ValueEntry& entry = cache.decisionCosts[n - 1];
+    if (cache.kept[decisionCostNode(n)] == 0 || entry.conditions.frame.index >= 0) return false;
+    cost = entry.value;
+    return true;
+}
+
+const RangeEntry* keptRange(int16_t r, int16_t first, int16_t last) {
+    if (cache.kept[r] == 0) return nullptr;
+    const RangeEntry& entry = cache.ranges[static_cast<size_t>(cache.rangeStart[r] + last)];
+    if (entry.generation != cache.ruleGeneration[r] || entry.first != first) return nullptr;
+    return &entry;
+}
+
+// Where the operand that ends at each token starts; false for code that is no expression.
+bool findOperandStarts(const Rule& rule) {
+    const int16_t length = rule.codeLength;
+    cache.operandStart.resize(static_cast<size_t>(length));
+    int16_t* start = cache.operandStart.data();
+    for (int16_t i = 0; i < length; ++i) {
+        const int16_t token = rule.code[i];
+        if (token >= TOKEN_LITERAL) {
+            start[i] = i;
+        } else if (token == TOKEN_NOT) {
+            if (i < 1) return false;
+            start[i] = start[i - 1];
+        } else if (token == TOKEN_AND || token == TOKEN_OR) {
+            if (i < 2 || start[i - 1] < 1) return false;
+            start[i] = start[start[i - 1] - 1];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// With Short Circuit on, an operand that needed a question and needs none
+// now is evaluated by the estimate: known here only for a literal of the
+// answered question, or its negation. One that needed none before was
+// evaluated then, and did not decide its node.
+bool keepsPath(const OperandNow& operand, int16_t op) {
+    if (shortCircuit != 1 || !operand.fell) return true;
+    if (operand.value < 0) return false;
+    return !((op == TOKEN_OR && operand.value == 1) || (op == TOKEN_AND && operand.value == 0));
+}
+
+bool answersExist(const Rule& rule, int16_t q) {
+    for (int k = 0; k < rule.literalCount; ++k) {
+        if (rule.litDecision[k] != 0 || rule.litQuestion[k] != q) continue;
+        const int16_t a = rule.litAnswer[k];
+        if (a < 1 || a > questions[q - 1].answerCount) return false;
+    }
+    return true;
+}
+
+// Works the kept estimates of rule r out again from its literals as they
+// cost now, and keeps them; false when that cannot be done without changing
+// the path (nothing is then changed). changed tells whether any fell.
+bool repriceRule(int16_t r, int16_t q, bool& changed) {
+    const Rule& rule = rules[r];
+    const int16_t length = rule.codeLength;
+    // A literal of an answer the question does not have is an error once evaluated.
+    if (length < 1 || !answersExist(rule, q)) return false;
+    if (length == 1) {
+        // One literal: nothing is kept for it, and one of the question falls to 0.
+        const int k = rule.code[0] - TOKEN_LITERAL;
+        int16_t cost = 0;
+        if (!literalCostNow(rule, k, cost)) return false;
+        if (rule.litDecision[k] == 0 && rule.litQuestion[k] == q) return false;
+        changed = true;
+        return true;
+    }
+    if (cache.kept[r] == 0 || !findOperandStarts(rule)) return false;
+    cache.operands.resize(static_cast<size_t>(length));
+    OperandNow* operands = cache.operands.data();
+    const int16_t* start = cache.operandStart.data();
+    bool lowered = false;
+    for (int16_t i = 0; i < length; ++i) {
+        const int16_t token = rule.code[i];
+        OperandNow& now = operands[i];
+        now = {0, -1, false, false, nullptr};
+        if (token >= TOKEN_LITERAL) {
+            const int k = token - TOKEN_LITERAL;
+            if (!literalCostNow(rule, k, now.cost)) return false;
+            if (rule.litDecision[k] == 0 && rule.litQuestion[k] == q) {
+                now.value = questions[q - 1].answer == rule.litAnswer[k] ? 1 : 0;
+                now.fell = true;
+                lowered = true;
+            }
+            now.worked = true;
+            continue;
+        }
+        RangeEntry* entry = const_cast<RangeEntry*>(keptRange(r, start[i], i));
+        if (entry == nullptr) continue;
+        if (entry->conditions.frame.index >= 0) return false;
+        now.entry = entry;
+        now.worked = true;
+        // Needed no question before, or decided without asking: still so.
+        if (entry->cost == 0) continue;
+        const OperandNow& last = operands[i - 1];
+        if (token == TOKEN_NOT) {
+            if (!last.worked) return false;
+            now.cost = last.cost;
+            if (last.value >= 0) now.value = static_cast<int8_t>(1 - last.value);
+        } else {
+            const OperandNow& left = operands[start[i - 1] - 1];
+            if (!left.worked || !last.worked || !keepsPath(left, token) || !keepsPath(last, token)) return false;
+            now.cost = addCosts(left.cost, last.cost);
+        }
+        if (now.cost == 0) {
+            // A whole rule that needs no question settles its decision
+            // otherwise; with Short Circuit on a part of one is evaluated.
+            if (i == length - 1 || (shortCircuit == 1 && now.value < 0)) return false;
+            now.fell = true;
+        }
+        if (now.cost != entry->cost) lowered = true;
+    }
+    for (int16_t i = 0; i < length; ++i)
+        if (operands[i].entry != nullptr) operands[i].entry->cost = operands[i].cost;
+    changed = lowered;
+    return true;
+}
+
+// What the whole of rule r costs now, from what is kept.
+bool wholeRuleCostNow(int16_t r, int16_t& cost) {
+    const Rule& rule = rules[r];
+    if (rule.codeLength == 1) return literalCostNow(rule, rule.code[0] - TOKEN_LITERAL, cost);
+    if (rule.codeLength < 1) return false;
+    const RangeEntry* entry = keptRange(r, 0, static_cast<int16_t>(rule.codeLength - 1));
+    if (entry == nullptr || entry->conditions.frame.index >= 0) return false;
+    cost = entry->cost;
+    return true;
+}
+
+// The literal estimate of decision n from its rules as they cost now: the
+// first that needs a question still does, as none of them fell to 0.
+bool repriceDecisionCost(int16_t n, bool& changed) {
+    ValueEntry& entry = cache.decisionCosts[n - 1];
+    if (entry.conditions.frame.index >= 0) return false;
+    changed = false;
+    if (entry.value == 0) return true;  // settled, or needs no question: still so
+    for (const int16_t r : RulesOf(n)) {
+        int16_t cost = 0;
+        if (!wholeRuleCostNow(r, cost)) return false;
+        if (cost == 0) continue;
+        const int16_t value = depthOptimization == 1 ? cost : int16_t{1};
+        changed = value != entry.value;
+        entry.value = value;
+        return true;
+    }
+    return false;
+}
+
+// Question q was answered: its literals now cost 0.
+void repriceAfterAnswer(int16_t q) {
+    if (!orderReaders(q)) {
+        for (int32_t i = cache.questionReaderStart[q - 1]; i < cache.questionReaderStart[q]; ++i)
+            markStale(cache.questionReaders[i]);
+        return;
+    }
+    const uint32_t stamp = cache.visitStamp;
+    for (int32_t i = cache.questionReaderStart[q - 1]; i < cache.questionReaderStart[q]; ++i)
+        cache.visitState[cache.questionReaders[i]] = 3;
+    for (const int32_t node : cache.order) {
+        if (cache.visitState[node] != 3 || !holdsSomething(node)) continue;
+        bool changed = false;
+        const bool done = node < cache.ruleNodes
+                              ? repriceRule(static_cast<int16_t>(node), q, changed)
+                              : repriceDecisionCost(static_cast<int16_t>(node - cache.ruleNodes + 1), changed);
+        if (!done) {
+            markStale(node);
+            continue;
+        }
+        if (!changed) continue;
+        for (int32_t i = cache.readerStart[node]; i < cache.readerStart[node + 1]; ++i) {
+            const int32_t reader = cache.readers[i];
+            if (repricedNode(reader) && cache.visitMark[reader] == stamp) cache.visitState[reader] = 3;
+        }
+    }
+}
+
 }  // namespace
 
 void startEstimateCache() {
@@ -309,6 +587,12 @@ void noteQuestionChanged(int16_t q) {
     ++cache.epoch;
     for (int32_t i = cache.questionReaderStart[q - 1]; i < cache.questionReaderStart[q]; ++i)
         markStale(cache.questionReaders[i]);
+}
+
+void noteQuestionAnswered(int16_t q) {
+    if (!usable()) return;
+    ++cache.epoch;
+    repriceAfterAnswer(q);
 }
 
 void noteDecisionChanged(int16_t n) {

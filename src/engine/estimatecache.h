@@ -31,6 +31,8 @@ void stopEstimateCache();
 // The consultation's state changed: a question's answer, or a decision's
 // value, reported or proving flag.
 void noteQuestionChanged(int16_t q);
+// Question q, unanswered until now, has its answer.
+void noteQuestionAnswered(int16_t q);
 void noteDecisionChanged(int16_t n);
 
 // A mark of the consultation's state: the same mark later means nothing

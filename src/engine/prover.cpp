@@ -38,9 +38,14 @@ void setReported(int16_t n) {
     noteDecisionChanged(n);
 }
 
+// Only an unanswered question is asked.
 void setAnswer(int16_t q, int16_t answer) {
     questions[q - 1].answer = answer;
-    noteQuestionChanged(q);
+    if (answer == -1) {
+        noteQuestionChanged(q);
+    } else {
+        noteQuestionAnswered(q);
+    }
 }
 
 }  // namespace
