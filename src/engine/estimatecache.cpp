@@ -163,6 +163,14 @@ void buildReaders() {
     buildLists(rulesOfDecision, cache.rulesOfStart, cache.rulesOf);
 }
 
+// Whether decision n can be settled by a pass.
+void noteOpen(int16_t n) {
+    const Decision& decision = decisions[n - 1];
+    uint64_t& word = cache.open[(n - 1) / 64];
+    const uint64_t bit = uint64_t{1} << ((n - 1) % 64);
+    word = decision.value == -1 && decision.proving == 0 ? word | bit : word & ~bit;
+}
+
 void buildEntries() {
     const int32_t nodes = cache.ruleNodes + 2 * cache.decisionNodes;
     cache.kept.assign(static_cast<size_t>(nodes), 0);
@@ -184,13 +192,17 @@ void buildEntries() {
     cache.visitStamp = 0;
     cache.open.assign(static_cast<size_t>(cache.decisionNodes / 64 + 1), 0);
     cache.unsettled.assign(cache.open.size(), ~uint64_t{0});
-    for (int n = 1; n <= decisionCount; ++n) noteDecisionChanged(static_cast<int16_t>(n));
+    for (int n = 1; n <= decisionCount; ++n) noteOpen(static_cast<int16_t>(n));
 }
 
 void markUnsettled(int32_t index, bool unsettled) {
     uint64_t& word = cache.unsettled[static_cast<size_t>(index / 64)];
     const uint64_t bit = uint64_t{1} << (index % 64);
     word = unsettled ? word | bit : word & ~bit;
+}
+
+bool holdsSomething(int32_t node) {
+    return cache.kept[node] != 0 || cache.passThrough[node] != 0;
 }
 
 // A node made stale makes stale every node that reads it, unless that one
@@ -211,6 +223,17 @@ void markStale(int32_t node) {
         for (int32_t i = cache.readerStart[x]; i < cache.readerStart[x + 1]; ++i)
             pending.push_back(cache.readers[i]);
     }
+}
+
+// Drops what node holds but not what reads it, which is dealt with apart;
+// a later markStale still goes through it to its readers.
+void dropValue(int32_t node) {
+    if (!holdsSomething(node)) return;
+    cache.kept[node] = 0;
+    cache.passThrough[node] = 1;
+    ++cache.epoch;
+    if (node >= cache.ruleNodes + cache.decisionNodes)
+        markUnsettled(node - cache.ruleNodes - cache.decisionNodes, true);
 }
 
 void forgetEverything() {
@@ -307,19 +330,39 @@ void endValue(const CacheWork& work, int32_t node, ValueEntry& entry, int16_t va
     cache.kept[node] = 1;
 }
 
-// An answered question: estimates that fall.
+// Literals that cost less: estimates that fall.
 //
-// An answer makes each literal of its question cost 0 instead of 1. A kept
-// estimate that counted such a literal would, worked out again, take the same
-// path through the same kept results and give a smaller sum, as long as no
-// part of it that needed a question now needs none: with Short Circuit on such
-// a part is evaluated and may decide its node, and a rule that needs no
-// question is evaluated by the settling of its decision. So the kept results
-// that read the question, and those that read them, are worked out again here
-// from the literals as they cost now, readers after what they read; where a
-// part falls to 0 in a way that can change the path, where a result met a
-// costing flag, cannot be worked out from what is kept, or lies on a circle
-// of kept results, it is made stale as before.
+// An answer makes each literal of its question cost 0 instead of 1; a
+// decision being proved costs 1, and one with a value 0. A kept estimate that
+// counted such a literal would, worked out again, take the same path through
+// the same kept results and give a smaller sum, as long as no part of it that
+// needed a question now needs none: with Short Circuit on such a part is
+// evaluated and may decide its node, and a rule that needs no question is
+// evaluated by the settling of its decision. So the kept results that read
+// the literal, and those that read them, are worked out again here from the
+// literals as they cost now, readers after what they read; where a part
+// falls to 0 in a way that can change the path, where a result met a costing
+// flag, cannot be worked out from what is kept, or lies on a circle of kept
+// results, it is made stale as before.
+
+// The literals whose cost fell: those of a question, or of a decision.
+struct FallenLiteral {
+    int16_t question = 0;
+    int16_t decision = 0;
+
+    bool is(const Rule& rule, int k) const {
+        if (decision != 0) return rule.litDecision[k] == decision;
+        return rule.litDecision[k] == 0 && rule.litQuestion[k] == question;
+    }
+    // What the literal evaluates to once it costs 0; -1 when not known.
+    int8_t value(const Rule& rule, int k) const {
+        if (decision != 0) {
+            const int16_t v = decisions[decision - 1].value;
+            return v == 0 || v == 1 ? static_cast<int8_t>(v) : int8_t{-1};
+        }
+        return questions[question - 1].answer == rule.litAnswer[k] ? 1 : 0;
+    }
+};
 
 // The readers worked out again here: a rule's is its decision's literal
 // estimate, a decision literal's are the rules that name it. A settling only
@@ -328,17 +371,13 @@ bool repricedNode(int32_t node) {
     return node < cache.ruleNodes + cache.decisionNodes;
 }
 
-bool holdsSomething(int32_t node) {
-    return cache.kept[node] != 0 || cache.passThrough[node] != 0;
-}
-
-// Orders the results that can read the question's rules, readers after what
-// they read; false when they hold a circle.
-bool orderReaders(int16_t q) {
+// Orders the results that can read the given rules, readers after what they
+// read; false when they hold a circle.
+bool orderReaders(const int32_t* roots, const int32_t* rootsEnd) {
     cache.order.clear();
     const uint32_t stamp = ++cache.visitStamp;
-    for (int32_t i = cache.questionReaderStart[q - 1]; i < cache.questionReaderStart[q]; ++i) {
-        const int32_t root = cache.questionReaders[i];
+    for (const int32_t* r = roots; r != rootsEnd; ++r) {
+        const int32_t root = *r;
         if (cache.visitMark[root] == stamp || !holdsSomething(root)) continue;
         cache.walk.assign(1, {root, cache.readerStart[root]});
         cache.visitMark[root] = stamp;
@@ -380,6 +419,10 @@ bool literalCostNow(const Rule& rule, int k, int16_t& cost) {
     const Decision& decision = decisions[n - 1];
     if (decision.proving == 1 || decision.costing == 1) {
         cost = 1;
+        return true;
+    }
+    if (decision.value != -1) {
+        cost = 0;
         return true;
     }
     const ValueEntry& entry = cache.decisionCosts[n - 1];
@@ -428,6 +471,7 @@ bool keepsPath(const OperandNow& operand, int16_t op) {
 }
 
 bool answersExist(const Rule& rule, int16_t q) {
+    if (q == 0) return true;
     for (int k = 0; k < rule.literalCount; ++k) {
         if (rule.litDecision[k] != 0 || rule.litQuestion[k] != q) continue;
         const int16_t a = rule.litAnswer[k];
@@ -439,17 +483,16 @@ bool answersExist(const Rule& rule, int16_t q) {
 // Works the kept estimates of rule r out again from its literals as they
 // cost now, and keeps them; false when that cannot be done without changing
 // the path (nothing is then changed). changed tells whether any fell.
-bool repriceRule(int16_t r, int16_t q, bool& changed) {
+bool repriceRule(int16_t r, const FallenLiteral& fallen, bool& changed) {
     const Rule& rule = rules[r];
     const int16_t length = rule.codeLength;
     // A literal of an answer the question does not have is an error once evaluated.
-    if (length < 1 || !answersExist(rule, q)) return false;
+    if (length < 1 || !answersExist(rule, fallen.question)) return false;
     if (length == 1) {
-        // One literal: nothing is kept for it, and one of the question falls to 0.
+        // One literal, for which nothing is kept: the whole rule.
         const int k = rule.code[0] - TOKEN_LITERAL;
         int16_t cost = 0;
-        if (!literalCostNow(rule, k, cost)) return false;
-        if (rule.litDecision[k] == 0 && rule.litQuestion[k] == q) return false;
+        if (!literalCostNow(rule, k, cost) || (cost == 0 && fallen.is(rule, k))) return false;
         changed = true;
         return true;
     }
@@ -465,9 +508,9 @@ bool repriceRule(int16_t r, int16_t q, bool& changed) {
         if (token >= TOKEN_LITERAL) {
             const int k = token - TOKEN_LITERAL;
             if (!literalCostNow(rule, k, now.cost)) return false;
-            if (rule.litDecision[k] == 0 && rule.litQuestion[k] == q) {
-                now.value = questions[q - 1].answer == rule.litAnswer[k] ? 1 : 0;
-                now.fell = true;
+            if (fallen.is(rule, k)) {
+                now.fell = now.cost == 0;
+                if (now.fell) now.value = fallen.value(rule, k);
                 lowered = true;
             }
             now.worked = true;
@@ -534,21 +577,19 @@ bool repriceDecisionCost(int16_t n, bool& changed) {
     return false;
 }
 
-// Question q was answered: its literals now cost 0.
-void repriceAfterAnswer(int16_t q) {
-    if (!orderReaders(q)) {
-        for (int32_t i = cache.questionReaderStart[q - 1]; i < cache.questionReaderStart[q]; ++i)
-            markStale(cache.questionReaders[i]);
+// The rules from roots on read literals that cost less now.
+void repriceReaders(const int32_t* roots, const int32_t* rootsEnd, const FallenLiteral& fallen) {
+    if (!orderReaders(roots, rootsEnd)) {
+        for (const int32_t* r = roots; r != rootsEnd; ++r) markStale(*r);
         return;
     }
     const uint32_t stamp = cache.visitStamp;
-    for (int32_t i = cache.questionReaderStart[q - 1]; i < cache.questionReaderStart[q]; ++i)
-        cache.visitState[cache.questionReaders[i]] = 3;
+    for (const int32_t* r = roots; r != rootsEnd; ++r) cache.visitState[*r] = 3;
     for (const int32_t node : cache.order) {
         if (cache.visitState[node] != 3 || !holdsSomething(node)) continue;
         bool changed = false;
         const bool done = node < cache.ruleNodes
-                              ? repriceRule(static_cast<int16_t>(node), q, changed)
+                              ? repriceRule(static_cast<int16_t>(node), fallen, changed)
                               : repriceDecisionCost(static_cast<int16_t>(node - cache.ruleNodes + 1), changed);
         if (!done) {
             markStale(node);
@@ -592,21 +633,42 @@ void noteQuestionChanged(int16_t q) {
 void noteQuestionAnswered(int16_t q) {
     if (!usable()) return;
     ++cache.epoch;
-    repriceAfterAnswer(q);
+    FallenLiteral fallen;
+    fallen.question = q;
+    const int32_t* readers = cache.questionReaders.data();
+    repriceReaders(readers + cache.questionReaderStart[q - 1], readers + cache.questionReaderStart[q], fallen);
 }
 
-void noteDecisionChanged(int16_t n) {
-    if (!cache.active) return;
+void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving) {
+    if (!usable()) return;
     ++cache.epoch;
+    noteOpen(n);
     const Decision& decision = decisions[n - 1];
-    uint64_t& word = cache.open[(n - 1) / 64];
-    const uint64_t bit = uint64_t{1} << ((n - 1) % 64);
-    word = decision.value == -1 && decision.proving == 0 ? word | bit : word & ~bit;
-    markStale(settledNode(n));
-    markStale(decisionCostNode(n));
+    int16_t before = -1;
+    if (oldProving == 1 || decision.costing == 1) {
+        before = 1;
+    } else if (oldValue != -1) {
+        before = 0;
+    } else if (cache.kept[decisionCostNode(n)] != 0 &&
+               cache.decisionCosts[n - 1].conditions.frame.index < 0) {
+        before = cache.decisionCosts[n - 1].value;
+    }
+    const int16_t after = decision.proving == 1 || decision.costing == 1 ? int16_t{1}
+                          : decision.value != -1                         ? int16_t{0}
+                                                                         : int16_t{-1};
+    dropValue(settledNode(n));
+    dropValue(decisionCostNode(n));
     const int32_t node = decisionCostNode(n);
-    for (int32_t i = cache.readerStart[node]; i < cache.readerStart[node + 1]; ++i)
-        markStale(cache.readers[i]);
+    const int32_t* readers = cache.readers.data() + cache.readerStart[node];
+    const int32_t* readersEnd = cache.readers.data() + cache.readerStart[node + 1];
+    if (before >= 0 && after >= 0 && after == before) return;
+    if (before < 0 || after < 0 || after > before) {
+        for (const int32_t* r = readers; r != readersEnd; ++r) markStale(*r);
+        return;
+    }
+    FallenLiteral fallen;
+    fallen.decision = n;
+    repriceReaders(readers, readersEnd, fallen);
 }
 
 uint64_t stateMark() {

@@ -29,11 +29,11 @@ void startEstimateCache();
 void stopEstimateCache();
 
 // The consultation's state changed: a question's answer, or a decision's
-// value, reported or proving flag.
+// value, reported or proving flag (given as they were before).
 void noteQuestionChanged(int16_t q);
 // Question q, unanswered until now, has its answer.
 void noteQuestionAnswered(int16_t q);
-void noteDecisionChanged(int16_t n);
+void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving);
 
 // A mark of the consultation's state: the same mark later means nothing
 // changed in between. Outside a consultation nothing is known to stay.

@@ -23,19 +23,28 @@ int16_t evaluateRulesOf(int16_t d, int16_t& value, int16_t& ruleIndex) {
     return RESULT_OK;
 }
 
+// Sets what decision n is known to be, and tells the estimates what it was.
+void setDecisionState(int16_t n, int16_t value, int16_t proving) {
+    Decision& decision = decisions[n - 1];
+    const int16_t oldValue = decision.value;
+    const int16_t oldProving = decision.proving;
+    decision.value = value;
+    decision.proving = proving;
+    noteDecisionChanged(n, oldValue, oldProving);
+}
+
 void setProving(int16_t d, int16_t proving) {
-    decisions[d - 1].proving = proving;
-    noteDecisionChanged(d);
+    setDecisionState(d, decisions[d - 1].value, proving);
 }
 
 void setValue(int16_t n, int16_t value) {
-    decisions[n - 1].value = value;
-    noteDecisionChanged(n);
+    setDecisionState(n, value, decisions[n - 1].proving);
 }
 
 void setReported(int16_t n) {
-    decisions[n - 1].reported = 1;
-    noteDecisionChanged(n);
+    Decision& decision = decisions[n - 1];
+    decision.reported = 1;
+    noteDecisionChanged(n, decision.value, decision.proving);
 }
 
 // Only an unanswered question is asked.
@@ -65,10 +74,13 @@ int16_t proveDecision(int16_t d, int16_t& value) {
     int16_t v = -1;
     int16_t deciding = 0;
     if (int16_t result = evaluateRulesOf(d, v, deciding)) return result;
-    setProving(d, 0);
-    if (v == -1) return RESULT_UNDECIDED;
+    if (v == -1) {
+        setProving(d, 0);
+        return RESULT_UNDECIDED;
+    }
+    // The proof ends and its value is known in one step: nothing reads between the two.
     value = v;
-    setValue(d, v);
+    setDecisionState(d, v, 0);
     if (v == 1) {
         decision.provedBy = deciding;
         if (int16_t result = reportDecision(d)) return result;
