@@ -4,18 +4,12 @@
 # runs every target over its seed corpus and on for a bounded time, all in
 # parallel. Fails when any target crashes, leaks, hangs or exceeds its memory.
 #
-#   scripts/fuzz.sh [TARGET...]   the targets to run (default: all but differential)
+#   scripts/fuzz.sh [TARGET...]   the targets to run (default: all)
 #   FUZZ_SECONDS   time per target after the corpus (default 60)
 #   FUZZ_BUILD     build folder (default build-fuzz-ci)
 #
 # The differential target holds the engine to the plain steps of the engine
-# tests. With Decision Depth on they still part ways: a run that fails inside
-# an estimate leaves other costing flags behind in the engine than in the
-# plain steps (tests/data/fuzz-regress-differential-costing-after-failure),
-# and in one model the engine meets a bad answer number before it asks a
-# question that the plain steps ask first
-# (tests/data/fuzz-regress-differential-question-order). Until the two agree
-# it runs only when named.
+# tests: the same model, options and answers must give the same consultation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
@@ -41,7 +35,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   for name in "${!max_len[@]}"; do
-    [[ $name != differential && -f tests/fuzz/${name}_fuzzer.cpp ]] && targets+=("$name")
+    [[ -f tests/fuzz/${name}_fuzzer.cpp ]] && targets+=("$name")
   done
 fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"

@@ -6,7 +6,10 @@
 // they run, so their results are kept. What each result may depend on is
 // known from the rules: a rule's estimates read its own literals, a
 // decision's read its rules. A change of a question or a decision marks the
-// results that can read it, and those that read them, as stale.
+// results that can read it, and those that read them, as stale, except where
+// it only makes literals cost less (an answer, a decision being proved or
+// reaching its value): the results that read them are then worked out again
+// at once, where that gives what working them out afresh would.
 //
 // A result worked out while the state changed is not kept. Two things depend
 // on the path rather than on the state, and a kept result carries them: a
