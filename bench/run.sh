@@ -72,7 +72,7 @@ reached_in_trail() {
     grep -a '^Decision [0-9]* reached in rule [0-9]*:' "$1" | awk '{ c++; s += $2 } END { printf "%d %d\n", c, s }'
 }
 
-load_table="| Model | Decisions | Questions | Rules | infero-cli compile (s) | RSS (MB) | swipl load (s) | RSS (MB) | swipl load + main (s) | RSS (MB) | Reached (count, sum) |
+load_table="| Model | Decisions | Questions | Rules | infero-cli check (s) | RSS (MB) | swipl load (s) | RSS (MB) | swipl load + main (s) | RSS (MB) | Reached (count, sum) |
 |---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
 consult_table="| Model | Short circuit | Depth | infero-cli consult (s) | RSS (MB) | Reached (count, sum) | Same as SWI-Prolog |
 |---|---|---|---:|---:|---|---|"
@@ -85,7 +85,7 @@ for model in "${models[@]}"; do
     read -r expected_count expected_sum <"$out/$model.expected"
     shape=$(grep "^$model:" "$out/models.txt" | sed -E 's/.*: ([0-9]+) decisions, ([0-9]+) questions, ([0-9]+) rules/\1 | \2 | \3/')
 
-    measure /dev/null "$cli" compile "$rkb"
+    measure /dev/null "$cli" check "$rkb"
     compile_cell="$(time_cell) | $m_rss"
     measure /dev/null swipl -q -t halt "$pl"
     load_cell="$(time_cell) | $m_rss"

@@ -11,6 +11,7 @@ const char* const kUsage =
     "\n"
     "Commands:\n"
     "  compile FILE.rkb            compile every rule and show its code or its error\n"
+    "  check FILE.rkb              compile every rule and show only the errors\n"
     "  list FILE.rkb               write the listing of the whole model\n"
     "  export FILE.rkb OUT.txt     write the model as CGIKB text to OUT.txt\n"
     "  consult FILE.rkb [OPTIONS]  consult the model\n"
@@ -159,6 +160,8 @@ struct Parser {
         size_t files = 1;
         if (name == "compile") {
             arguments.command = Command::Compile;
+        } else if (name == "check") {
+            arguments.command = Command::Check;
         } else if (name == "list") {
             arguments.command = Command::List;
         } else if (name == "export") {

@@ -7,7 +7,7 @@
 
 namespace infero {
 
-enum class Command { Help, Compile, List, Export, Consult };
+enum class Command { Help, Compile, Check, List, Export, Consult };
 
 struct Arguments {
     Command command = Command::Help;

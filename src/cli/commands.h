@@ -13,6 +13,7 @@ constexpr int kExitUnreadableModel = 65;
 constexpr int kExitOutputFailed = 74;
 
 int runCompileCommand(const Arguments& arguments, const TextOutput& output);
+int runCheckCommand(const Arguments& arguments, const TextOutput& output);
 int runListCommand(const Arguments& arguments, const TextOutput& output);
 int runExportCommand(const Arguments& arguments, const TextOutput& output);
 int runConsultCommand(const Arguments& arguments, const TextOutput& output);

@@ -59,4 +59,31 @@ int runCompileCommand(const Arguments& arguments, const TextOutput& output) {
     return allCompiled ? 0 : 1;
 }
 
+// The same compilation, for a model too large to read its code: only the
+// rules that fail are named, then how many there are.
+int runCheckCommand(const Arguments& arguments, const TextOutput& output) {
+    if (!loadModel(arguments, output)) return kExitUnreadableModel;
+    int failed = 0;
+    std::string lines;
+    for (int r = 0; r < ruleCount; ++r) {
+        if (compileRule(rules[r]) == 1) continue;
+        ++failed;
+        lines += "Rule ";
+        appendNumber(lines, r + 1);
+        lines += ": error: ";
+        lines += errorText;
+        lines += '\n';
+    }
+    appendNumber(lines, ruleCount);
+    lines += ruleCount == 1 ? " rule, " : " rules, ";
+    if (failed == 0) {
+        lines += "all compile\n";
+    } else {
+        appendNumber(lines, failed);
+        lines += failed == 1 ? " does not compile\n" : " do not compile\n";
+    }
+    output.out(lines);
+    return failed == 0 ? 0 : 1;
+}
+
 }  // namespace infero

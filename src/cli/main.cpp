@@ -19,6 +19,8 @@ int runCommand(const Arguments& arguments, const TextOutput& output) {
             return 0;
         case Command::Compile:
             return runCompileCommand(arguments, output);
+        case Command::Check:
+            return runCheckCommand(arguments, output);
         case Command::List:
             return runListCommand(arguments, output);
         case Command::Export:

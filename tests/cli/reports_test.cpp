@@ -56,7 +56,7 @@ TEST_F(ReportsCliTest, ListTooBigFailsWithTheListingsMessage) {
 
 TEST_F(ReportsCliTest, UnreadableModelFilesExitWith65AndTheReadersMessage) {
     writeFileBytes(folder / "not-a-model.rkb", "DXAQSOMETHINGELSE");
-    for (const char* command : {"compile", "list", "consult"}) {
+    for (const char* command : {"compile", "check", "list", "consult"}) {
         EXPECT_EQ(runCli({command, (folder / "missing.rkb").string()}).err,
                   "infero-cli: Could not open file!\n");
         const CliRun run = runCli({command, (folder / "not-a-model.rkb").string()});
@@ -114,6 +114,22 @@ TEST_F(ReportsCliTest, CompileOfGoodRulesExitsWithZero) {
     EXPECT_EQ(run.out,
               "Rule 1: code 10 11 0; literals (0,0,2) (3,1,0); then 1\n"
               "Rule 2: code 10 11 0; literals (1,1,0) (2,1,0); then 2\n");
+}
+
+TEST_F(ReportsCliTest, CheckNamesOnlyTheRulesThatFail) {
+    const std::string model = modelFile({{},
+                                         {"a", "b"},
+                                         {},
+                                         {{"IF D1 THEN D2", ""}, {"if d1 or then d2", ""}, {"d1 gives d2", ""}}});
+    const CliRun failing = runCli({"check", model});
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_EQ(failing.out,
+              "Rule 2: error: Or operator not given two operands.\n"
+              "Rule 3: error: IF missing\n"
+              "3 rules, 2 do not compile\n");
+    const CliRun good = runCli({"check", modelFile(umbrellaModel())});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.out, "2 rules, all compile\n");
 }
 
 TEST_F(ReportsCliTest, CompilersMessageIsConvertedUnlessRaw) {
