@@ -45,6 +45,7 @@ struct OperandNow {
     int8_t value;  // what it evaluates to when it fell to 0 and that is known, else -1
     bool worked;   // its estimate is known: a literal, or a kept range
     bool fell;     // it needed a question and needs none now
+    bool proves;   // a literal in it fell to 0 whose evaluation would prove a decision
     RangeEntry* entry;
 };
 
@@ -95,6 +96,7 @@ struct Cache {
     std::vector<std::pair<int32_t, int32_t>> walk;
     std::vector<int16_t> operandStart;
     std::vector<OperandNow> operands;
+    std::vector<int8_t> valueStack;
 
     // Advanced by every change of the state and every result made stale.
     uint64_t epoch = 0;
@@ -364,11 +366,8 @@ struct FallenLiteral {
     }
 };
 
-// The readers worked out again here: a rule's is its decision's literal
-// estimate, a decision literal's are the rules that name it. A settling only
-// reads whether its rules need a question, which falling costs never change.
-bool repricedNode(int32_t node) {
-    return node < cache.ruleNodes + cache.decisionNodes;
+bool isSettledNode(int32_t node) {
+    return node >= cache.ruleNodes + cache.decisionNodes;
 }
 
 // Orders the results that can read the given rules, readers after what they
@@ -391,7 +390,7 @@ bool orderReaders(const int32_t* roots, const int32_t* rootsEnd) {
                 continue;
             }
             const int32_t reader = cache.readers[next++];
-            if (!repricedNode(reader) || !holdsSomething(reader)) continue;
+            if (!holdsSomething(reader)) continue;
             if (cache.visitMark[reader] == stamp) {
                 if (cache.visitState[reader] == 1) return false;
                 continue;
@@ -403,6 +402,14 @@ bool orderReaders(const int32_t* roots, const int32_t* rootsEnd) {
     }
     std::reverse(cache.order.begin(), cache.order.end());
     return true;
+}
+
+// A result that met the costing flag of an estimate that has ended is never
+// used again, and neither is anything that read it.
+bool isDead(const Conditions& conditions) {
+    const FrameMark& frame = conditions.frame;
+    return frame.index >= 0 &&
+           (frame.index >= cache.frameDepth || cache.frameSerials[static_cast<size_t>(frame.index)] != frame.serial);
 }
 
 // What literal k of rule costs now; false when that is not known from what is kept.
@@ -480,23 +487,26 @@ bool answersExist(const Rule& rule, int16_t q) {
     return true;
 }
 
+// How working a result out again went.
+enum class Repriced { Failed, Unchanged, Changed, NeedsNoQuestion };
+
 // Works the kept estimates of rule r out again from its literals as they
-// cost now, and keeps them; false when that cannot be done without changing
-// the path (nothing is then changed). changed tells whether any fell.
-bool repriceRule(int16_t r, const FallenLiteral& fallen, bool& changed) {
+// cost now, and keeps them; Failed when that cannot be done without changing
+// the path (nothing is then changed). NeedsNoQuestion: the whole rule fell to
+// 0, so its decision may settle now.
+Repriced repriceRule(int16_t r, const FallenLiteral& fallen) {
     const Rule& rule = rules[r];
     const int16_t length = rule.codeLength;
     // A literal of an answer the question does not have is an error once evaluated.
-    if (length < 1 || !answersExist(rule, fallen.question)) return false;
+    if (length < 1 || !answersExist(rule, fallen.question)) return Repriced::Failed;
     if (length == 1) {
         // One literal, for which nothing is kept: the whole rule.
         const int k = rule.code[0] - TOKEN_LITERAL;
         int16_t cost = 0;
-        if (!literalCostNow(rule, k, cost) || (cost == 0 && fallen.is(rule, k))) return false;
-        changed = true;
-        return true;
+        if (!literalCostNow(rule, k, cost)) return Repriced::Failed;
+        return cost == 0 ? Repriced::NeedsNoQuestion : Repriced::Changed;
     }
-    if (cache.kept[r] == 0 || !findOperandStarts(rule)) return false;
+    if (cache.kept[r] == 0 || !findOperandStarts(rule)) return Repriced::Failed;
     cache.operands.resize(static_cast<size_t>(length));
     OperandNow* operands = cache.operands.data();
     const int16_t* start = cache.operandStart.data();
@@ -504,53 +514,69 @@ bool repriceRule(int16_t r, const FallenLiteral& fallen, bool& changed) {
     for (int16_t i = 0; i < length; ++i) {
         const int16_t token = rule.code[i];
         OperandNow& now = operands[i];
-        now = {0, -1, false, false, nullptr};
+        now = {0, -1, false, false, false, nullptr};
         if (token >= TOKEN_LITERAL) {
             const int k = token - TOKEN_LITERAL;
-            if (!literalCostNow(rule, k, now.cost)) return false;
+            // Not known: only a kept range that holds it needs it.
+            if (!literalCostNow(rule, k, now.cost)) continue;
             if (fallen.is(rule, k)) {
                 now.fell = now.cost == 0;
                 if (now.fell) now.value = fallen.value(rule, k);
                 lowered = true;
+            } else if (now.cost == 0 && rule.litDecision[k] != 0 && decisions[rule.litDecision[k] - 1].value == -1) {
+                // A decision that settles now: evaluating its literal proves it.
+                now.fell = true;
+                now.proves = true;
             }
             now.worked = true;
             continue;
         }
+        const bool binary = token != TOKEN_NOT;
+        now.proves = operands[i - 1].proves || (binary && operands[start[i - 1] - 1].proves);
         RangeEntry* entry = const_cast<RangeEntry*>(keptRange(r, start[i], i));
-        if (entry == nullptr) continue;
-        if (entry->conditions.frame.index >= 0) return false;
+        if (entry == nullptr || isDead(entry->conditions)) continue;
+        if (entry->conditions.frame.index >= 0) return Repriced::Failed;
         now.entry = entry;
         now.worked = true;
-        // Needed no question before, or decided without asking: still so.
-        if (entry->cost == 0) continue;
+        // Needed no question before, or decided without asking: still so,
+        // though with Short Circuit on what fell in it is evaluated first.
+        if (entry->cost == 0) {
+            if (shortCircuit == 1 && now.proves) return Repriced::Failed;
+            continue;
+        }
         const OperandNow& last = operands[i - 1];
         if (token == TOKEN_NOT) {
-            if (!last.worked) return false;
+            if (!last.worked) return Repriced::Failed;
             now.cost = last.cost;
             if (last.value >= 0) now.value = static_cast<int8_t>(1 - last.value);
         } else {
             const OperandNow& left = operands[start[i - 1] - 1];
-            if (!left.worked || !last.worked || !keepsPath(left, token) || !keepsPath(last, token)) return false;
+            if (!left.worked || !last.worked || !keepsPath(left, token) || !keepsPath(last, token))
+                return Repriced::Failed;
             now.cost = addCosts(left.cost, last.cost);
         }
         if (now.cost == 0) {
-            // A whole rule that needs no question settles its decision
-            // otherwise; with Short Circuit on a part of one is evaluated.
-            if (i == length - 1 || (shortCircuit == 1 && now.value < 0)) return false;
+            // With Short Circuit on a part that needs no question is evaluated
+            // by the estimate of its node.
+            if (i < length - 1 && shortCircuit == 1 && now.value < 0) return Repriced::Failed;
             now.fell = true;
         }
         if (now.cost != entry->cost) lowered = true;
     }
     for (int16_t i = 0; i < length; ++i)
         if (operands[i].entry != nullptr) operands[i].entry->cost = operands[i].cost;
-    changed = lowered;
-    return true;
+    if (operands[length - 1].fell) return Repriced::NeedsNoQuestion;
+    return lowered ? Repriced::Changed : Repriced::Unchanged;
 }
 
-// What the whole of rule r costs now, from what is kept.
+// What the whole of rule r costs now, from what is kept. What reads it from
+// now on goes stale with it, as when its estimate is worked out.
 bool wholeRuleCostNow(int16_t r, int16_t& cost) {
     const Rule& rule = rules[r];
-    if (rule.codeLength == 1) return literalCostNow(rule, rule.code[0] - TOKEN_LITERAL, cost);
+    if (rule.codeLength == 1) {
+        cache.passThrough[r] = 1;
+        return literalCostNow(rule, rule.code[0] - TOKEN_LITERAL, cost);
+    }
     if (rule.codeLength < 1) return false;
     const RangeEntry* entry = keptRange(r, 0, static_cast<int16_t>(rule.codeLength - 1));
     if (entry == nullptr || entry->conditions.frame.index >= 0) return false;
@@ -558,23 +584,125 @@ bool wholeRuleCostNow(int16_t r, int16_t& cost) {
     return true;
 }
 
-// The literal estimate of decision n from its rules as they cost now: the
-// first that needs a question still does, as none of them fell to 0.
-bool repriceDecisionCost(int16_t n, bool& changed) {
-    ValueEntry& entry = cache.decisionCosts[n - 1];
-    if (entry.conditions.frame.index >= 0) return false;
-    changed = false;
-    if (entry.value == 0) return true;  // settled, or needs no question: still so
+// What rule r, which needs no question, evaluates to, when that reads only
+// answers and values already known; -1 when evaluating it would ask, prove
+// or fail.
+int8_t valueOfRuleNow(int16_t r) {
+    const Rule& rule = rules[r];
+    std::vector<int8_t>& stack = cache.valueStack;
+    stack.clear();
+    for (int16_t i = 0; i < rule.codeLength; ++i) {
+        const int16_t token = rule.code[i];
+        if (token >= TOKEN_LITERAL) {
+            const int k = token - TOKEN_LITERAL;
+            if (k >= rule.literalCount) return -1;
+            const int16_t n = rule.litDecision[k];
+            int16_t value = -1;
+            if (n != 0) {
+                if (n < 1 || n > decisionCount) return -1;
+                value = decisions[n - 1].value;
+            } else {
+                const int16_t q = rule.litQuestion[k];
+                const int16_t a = rule.litAnswer[k];
+                if (q < 1 || q > questionCount || a < 1 || a > questions[q - 1].answerCount) return -1;
+                const int16_t answer = questions[q - 1].answer;
+                value = answer == -1 ? int16_t{-1} : static_cast<int16_t>(answer == a ? 1 : 0);
+            }
+            if (value != 0 && value != 1) return -1;
+            stack.push_back(static_cast<int8_t>(value));
+        } else if (token == TOKEN_NOT) {
+            if (stack.empty()) return -1;
+            stack.back() = static_cast<int8_t>(1 - stack.back());
+        } else if (token == TOKEN_AND || token == TOKEN_OR) {
+            if (stack.size() < 2) return -1;
+            const int8_t right = stack.back();
+            stack.pop_back();
+            stack.back() = token == TOKEN_AND ? static_cast<int8_t>(stack.back() & right)
+                                              : static_cast<int8_t>(stack.back() | right);
+        } else {
+            return -1;  // evaluation would report the token
+        }
+    }
+    return stack.size() == 1 ? stack.back() : int8_t{-1};
+}
+
+// Decision n's kept settling, worked out again now that a rule of it needs
+// no question: the rules that need none are evaluated in rule order, as
+// canProveNow does, from answers and values already known.
+Repriced resettle(int16_t n) {
+    const Decision& decision = decisions[n - 1];
+    ValueEntry& entry = cache.settled[n - 1];
+    if (isDead(entry.conditions)) return Repriced::Unchanged;
+    if (depthOptimization != 1 || decision.value != -1 || decision.proving == 1 || decision.costing == 1 ||
+        entry.conditions.frame.index >= 0)
+        return Repriced::Failed;
+    int16_t value = 0;
+    int16_t provedBy = 0;
+    bool evaluated = false;
+    bool needsQuestion = false;
     for (const int16_t r : RulesOf(n)) {
         int16_t cost = 0;
-        if (!wholeRuleCostNow(r, cost)) return false;
-        if (cost == 0) continue;
-        const int16_t value = depthOptimization == 1 ? cost : int16_t{1};
-        changed = value != entry.value;
-        entry.value = value;
-        return true;
+        if (!wholeRuleCostNow(r, cost)) return Repriced::Failed;
+        if (cost != 0) {
+            needsQuestion = true;
+            continue;
+        }
+        const int8_t holds = valueOfRuleNow(r);
+        if (holds < 0) return Repriced::Failed;
+        evaluated = true;
+        if (holds == 1) {
+            value = 1;
+            provedBy = r;
+            break;
+        }
     }
-    return false;
+    if (value != 1) value = needsQuestion ? int16_t{-1} : int16_t{0};
+    // An evaluation pushes its rule on ruleStack.
+    if (evaluated) entry.conditions.stackNeeded = std::max<int32_t>(entry.conditions.stackNeeded, 1);
+    if (value == -1) cache.settledStackNeed = std::max(cache.settledStackNeed, entry.conditions.stackNeeded);
+    markUnsettled(n - 1, value != -1);
+    const bool same = value == entry.value && (value != 1 || provedBy == entry.provedBy);
+    entry.value = value;
+    entry.provedBy = value == 1 ? provedBy : entry.provedBy;
+    return same ? Repriced::Unchanged : Repriced::Changed;
+}
+
+// The literal estimate of decision n from its settling and its rules as they
+// are now: 0 once it settles, else what the first rule that needs a question
+// needs.
+Repriced repriceDecisionCost(int16_t n) {
+    ValueEntry& entry = cache.decisionCosts[n - 1];
+    if (isDead(entry.conditions)) return Repriced::Unchanged;
+    if (entry.conditions.frame.index >= 0) return Repriced::Failed;
+    int16_t value = -1;
+    // A decision with its value costs 0 whatever its rules need.
+    if (decisions[n - 1].value != -1) return Repriced::Unchanged;
+    if (depthOptimization == 1) {
+        const ValueEntry& settled = cache.settled[n - 1];
+        if (cache.kept[settledNode(n)] == 0 || settled.conditions.frame.index >= 0) return Repriced::Failed;
+        if (settled.value != -1) value = 0;
+    } else if (entry.value == 0) {
+        return Repriced::Unchanged;  // needs no question: still so
+    }
+    if (value == -1) {
+        for (const int16_t r : RulesOf(n)) {
+            int16_t cost = 0;
+            if (!wholeRuleCostNow(r, cost)) return Repriced::Failed;
+            if (cost == 0) continue;
+            value = depthOptimization == 1 ? cost : int16_t{1};
+            break;
+        }
+        if (value == -1) return Repriced::Failed;
+    }
+    const bool same = value == entry.value;
+    entry.value = value;
+    return same ? Repriced::Unchanged : Repriced::Changed;
+}
+
+Repriced repriceNode(int32_t node, const FallenLiteral& fallen) {
+    if (node < cache.ruleNodes) return repriceRule(static_cast<int16_t>(node), fallen);
+    if (isSettledNode(node)) return resettle(static_cast<int16_t>(node - cache.ruleNodes - cache.decisionNodes + 1));
+    return repriceDecisionCost(static_cast<int16_t>(node - cache.ruleNodes + 1));
 }
 
 // The rules from roots on read literals that cost less now.
@@ -587,18 +715,27 @@ void repriceReaders(const int32_t* roots, const int32_t* rootsEnd, const FallenL
     for (const int32_t* r = roots; r != rootsEnd; ++r) cache.visitState[*r] = 3;
     for (const int32_t node : cache.order) {
         if (cache.visitState[node] != 3 || !holdsSomething(node)) continue;
-        bool changed = false;
-        const bool done = node < cache.ruleNodes
-                              ? repriceRule(static_cast<int16_t>(node), fallen, changed)
-                              : repriceDecisionCost(static_cast<int16_t>(node - cache.ruleNodes + 1), changed);
-        if (!done) {
+        if (cache.kept[node] == 0) {
+            // A decision's estimate or settling not kept has no reader that
+            // holds what it gave (a decision that changes drops them, its
+            // readers told apart); a rule's single literal is worked out below.
+            if (node >= cache.ruleNodes) continue;
+            if (rules[node].codeLength != 1) {
+                markStale(node);
+                continue;
+            }
+        }
+        const Repriced outcome = repriceNode(node, fallen);
+        if (outcome == Repriced::Failed) {
             markStale(node);
             continue;
         }
-        if (!changed) continue;
+        if (outcome == Repriced::Unchanged) continue;
+        // A rule's settling reads only whether it needs a question.
         for (int32_t i = cache.readerStart[node]; i < cache.readerStart[node + 1]; ++i) {
             const int32_t reader = cache.readers[i];
-            if (repricedNode(reader) && cache.visitMark[reader] == stamp) cache.visitState[reader] = 3;
+            if (isSettledNode(reader) && outcome != Repriced::NeedsNoQuestion) continue;
+            if (cache.visitMark[reader] == stamp) cache.visitState[reader] = 3;
         }
     }
 }
@@ -644,25 +781,25 @@ void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving) {
     ++cache.epoch;
     noteOpen(n);
     const Decision& decision = decisions[n - 1];
-    int16_t before = -1;
-    if (oldProving == 1 || decision.costing == 1) {
-        before = 1;
-    } else if (oldValue != -1) {
-        before = 0;
-    } else if (cache.kept[decisionCostNode(n)] != 0 &&
-               cache.decisionCosts[n - 1].conditions.frame.index < 0) {
-        before = cache.decisionCosts[n - 1].value;
-    }
-    const int16_t after = decision.proving == 1 || decision.costing == 1 ? int16_t{1}
-                          : decision.value != -1                         ? int16_t{0}
-                                                                         : int16_t{-1};
     dropValue(settledNode(n));
     dropValue(decisionCostNode(n));
     const int32_t node = decisionCostNode(n);
     const int32_t* readers = cache.readers.data() + cache.readerStart[node];
     const int32_t* readersEnd = cache.readers.data() + cache.readerStart[node + 1];
-    if (before >= 0 && after >= 0 && after == before) return;
-    if (before < 0 || after < 0 || after > before) {
+    // What the literal costs once no estimate of n runs. While one does, a
+    // kept reader worked out from n being proved holds only inside it, so
+    // what reads n goes stale as before.
+    int16_t before = -1;
+    if (oldProving == 1) {
+        before = 1;
+    } else if (oldValue != -1) {
+        before = 0;
+    } else if (cache.kept[node] != 0 && cache.decisionCosts[n - 1].conditions.frame.index < 0) {
+        before = cache.decisionCosts[n - 1].value;
+    }
+    const int16_t after = decision.proving == 1 ? int16_t{1} : decision.value != -1 ? int16_t{0} : int16_t{-1};
+    if (decision.costing != 1 && before >= 0 && after >= 0 && after == before) return;
+    if (decision.costing == 1 || before < 0 || after < 0 || after > before) {
         for (const int32_t* r = readers; r != readersEnd; ++r) markStale(*r);
         return;
     }

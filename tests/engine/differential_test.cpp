@@ -426,31 +426,38 @@ TEST_F(ShortCircuitSwitchTest, TheRestOfAnEstimateFollowsTheSwitch) {
                                         << print(outcomes[1]);
 }
 
-// Found by fuzzing: with Decision Depth on, the engine met the bad answer
-// number of rule 8 before it asked Q2, which the plain steps ask first.
-class DepthQuestionOrderTest : public ConsultationTest {};
+// Models the differential fuzzer found where the engine once parted ways
+// with the plain steps, replayed with Decision Depth on.
+struct FoundModel {
+    const char* name;
+    std::vector<int> answerCounts;
+    int decisionCount;
+    std::vector<std::string> rules;
+    std::map<int16_t, int16_t> answers;
+    int16_t shortCircuit;
+};
 
-TEST_F(DepthQuestionOrderTest, AsksWhatThePlainStepsAskBeforeABadAnswerNumber) {
+void PrintTo(const FoundModel& model, std::ostream* out) {
+    *out << model.name;
+}
+
+class FoundByFuzzingTest : public ConsultationTest, public ::testing::WithParamInterface<FoundModel> {};
+
+TEST_P(FoundByFuzzingTest, ConsultsAsThePlainStepsDo) {
+    const FoundModel& model = GetParam();
     std::vector<QuestionSpec> questions;
-    for (int count : {2, 2, 2, 2, 2, 3, 2, 4}) {
+    for (int count : model.answerCounts) {
         QuestionSpec question{"Q" + std::to_string(questions.size() + 1), {}, ""};
         for (int a = 1; a <= count; ++a) question.answers.push_back("A" + std::to_string(a));
         questions.push_back(question);
     }
-    install({std::nullopt, plainDecisions(4), questions,
-             ruleTexts({"if ((NOT D1 and Q2A1 and Q2A1 and D4 and (Q2A1))) then d2", "if ((((D2)))) then d3",
-                        "if Q3A1 then d4", "if q3a1 then d1", "IF Q2A1 AND (((q2a1))) OR ((((q2a4)))) THEN d2",
-                        "if (NOT D3 and Q2A1 or NOT D3 AND (Q2A1) or Q2A1 and ((q2a1))) then D2",
-                        "if (q2a4) then d2",
-                        "if (NOT q3a5 and (d2) or NOT D3 AND (Q2A1) or (((q2a1)))) then d4",
-                        "if q7a1 then d1", "if not (q7a1) and d4 then D3", "IF (d2) THEN D3",
-                        "if (q8a4) then D1", "if q8a1 then d4", "if q8a1 then d4", "if q8a1 then d1"})});
+    install({std::nullopt, plainDecisions(model.decisionCount), questions, ruleTexts(model.rules)});
     std::vector<Outcome> outcomes;
     for (int16_t (*consultation)() : {reference::runConsultation, runConsultation}) {
-        shortCircuit = 0;
+        shortCircuit = model.shortCircuit;
         depthOptimization = 1;
         ScriptedExchanges exchanges;
-        exchanges.answers = {{2, 2}, {3, 2}, {7, 2}, {8, 1}};
+        exchanges.answers = model.answers;
         installExchanges(&exchanges);
         consulting = 1;
         Outcome outcome;
@@ -465,11 +472,39 @@ TEST_F(DepthQuestionOrderTest, AsksWhatThePlainStepsAskBeforeABadAnswerNumber) {
         outcome.announced = exchanges.announced;
         outcomes.push_back(outcome);
     }
-    EXPECT_EQ(outcomes[0].errorText, "Question 2: A4 does not exist!");
     EXPECT_EQ(outcomes[0], outcomes[1]) << "--- plain steps:\n"
                                         << print(outcomes[0]) << "\n--- engine:\n"
                                         << print(outcomes[1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, FoundByFuzzingTest,
+    ::testing::Values(
+        // A kept estimate that met an outer decision's costing flag was used
+        // past the end of that decision's estimate: the engine met rule 8's
+        // bad answer number before asking Q2, which the plain steps ask first.
+        FoundModel{"BadAnswerNumberAfterQ2",
+                   {2, 2, 2, 2, 2, 3, 2, 4},
+                   4,
+                   {"if ((NOT D1 and Q2A1 and Q2A1 and D4 and (Q2A1))) then d2", "if ((((D2)))) then d3",
+                    "if Q3A1 then d4", "if q3a1 then d1", "IF Q2A1 AND (((q2a1))) OR ((((q2a4)))) THEN d2",
+                    "if (NOT D3 and Q2A1 or NOT D3 AND (Q2A1) or Q2A1 and ((q2a1))) then D2",
+                    "if (q2a4) then d2", "if (NOT q3a5 and (d2) or NOT D3 AND (Q2A1) or (((q2a1)))) then d4",
+                    "if q7a1 then d1", "if not (q7a1) and d4 then D3", "IF (d2) THEN D3", "if (q8a4) then D1",
+                    "if q8a1 then d4", "if q8a1 then d4", "if q8a1 then d1"},
+                   {{2, 2}, {3, 2}, {7, 2}, {8, 1}},
+                   0},
+        // After Q2, D3 settles first and only then does rule 8 of D1 need no question.
+        FoundModel{"SettledDecisionBeforeTheRuleThatNamesIt",
+                   {3, 4, 4, 4},
+                   5,
+                   {"IF d4 THEN d2", "IF (q2a4) AND D2 and q4a2 THEN D4", "IF q1a3 THEN d1",
+                    "if not not (D5 AND q2a1 or D4) then D3", "IF NOT (NOT d5) THEN d2",
+                    "if (((((q4a3))))) then d1", "if (Q1A1 or q1a1 or d2) OR (d3) then d5",
+                    "IF d5 or D3 THEN d1", "if not not Q1A3 then d5", "IF D2 and q4a2 THEN D4",
+                    "IF q1a3 THEN d1"},
+                   {{1, 1}, {2, 1}, {4, 1}},
+                   0}));
 
 }  // namespace
 }  // namespace infero::testing
