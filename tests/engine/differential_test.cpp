@@ -291,13 +291,9 @@ private:
     const GeneratedModel& model_;
 };
 
-Outcome consultWith(int16_t (*consultation)(), const GeneratedModel& model, int setting) {
-    shortCircuit = static_cast<int16_t>(setting & 1);
-    depthOptimization = static_cast<int16_t>(setting >> 1);
-    OptionChangingExchanges script(model);
-    script.answers = model.answers;
-    script.stopAtDecision = model.stopAtDecision;
-    installExchanges(&script);
+// Runs one consultation through the exchanges and keeps what it showed.
+Outcome consultThrough(int16_t (*consultation)(), ScriptedExchanges& exchanges) {
+    installExchanges(&exchanges);
     failedRule = 0;
     consulting = 1;
     Outcome outcome;
@@ -307,9 +303,19 @@ Outcome consultWith(int16_t (*consultation)(), const GeneratedModel& model, int 
     outcome.failedRule = failedRule;
     outcome.errorText = errorText;
     outcome.trail = trailText;
-    outcome.asked = script.asked;
-    outcome.whyChains = script.whyChains;
-    outcome.announced = script.announced;
+    outcome.asked = exchanges.asked;
+    outcome.whyChains = exchanges.whyChains;
+    outcome.announced = exchanges.announced;
+    return outcome;
+}
+
+Outcome consultWith(int16_t (*consultation)(), const GeneratedModel& model, int setting) {
+    shortCircuit = static_cast<int16_t>(setting & 1);
+    depthOptimization = static_cast<int16_t>(setting >> 1);
+    OptionChangingExchanges script(model);
+    script.answers = model.answers;
+    script.stopAtDecision = model.stopAtDecision;
+    Outcome outcome = consultThrough(consultation, script);
     for (int d = 0; d < decisionCount; ++d) {
         const Decision& decision = decisions[d];
         // The rule that reached a decision is only meaningful once it is reached.
@@ -407,19 +413,7 @@ TEST_F(ShortCircuitSwitchTest, TheRestOfAnEstimateFollowsTheSwitch) {
         depthOptimization = 1;
         SwitchingOnAtQuestion2 exchanges;
         exchanges.answers = {{1, 1}, {2, 2}, {3, 1}};
-        installExchanges(&exchanges);
-        consulting = 1;
-        Outcome outcome;
-        outcome.result = consultation();
-        consulting = 0;
-        installExchanges(nullptr);
-        outcome.failedRule = failedRule;
-        outcome.errorText = errorText;
-        outcome.trail = trailText;
-        outcome.asked = exchanges.asked;
-        outcome.whyChains = exchanges.whyChains;
-        outcome.announced = exchanges.announced;
-        outcomes.push_back(outcome);
+        outcomes.push_back(consultThrough(consultation, exchanges));
     }
     EXPECT_EQ(outcomes[0], outcomes[1]) << "--- plain steps:\n"
                                         << print(outcomes[0]) << "\n--- engine:\n"
@@ -458,19 +452,7 @@ TEST_P(FoundByFuzzingTest, ConsultsAsThePlainStepsDo) {
         depthOptimization = 1;
         ScriptedExchanges exchanges;
         exchanges.answers = model.answers;
-        installExchanges(&exchanges);
-        consulting = 1;
-        Outcome outcome;
-        outcome.result = consultation();
-        consulting = 0;
-        installExchanges(nullptr);
-        outcome.failedRule = failedRule;
-        outcome.errorText = errorText;
-        outcome.trail = trailText;
-        outcome.asked = exchanges.asked;
-        outcome.whyChains = exchanges.whyChains;
-        outcome.announced = exchanges.announced;
-        outcomes.push_back(outcome);
+        outcomes.push_back(consultThrough(consultation, exchanges));
     }
     EXPECT_EQ(outcomes[0], outcomes[1]) << "--- plain steps:\n"
                                         << print(outcomes[0]) << "\n--- engine:\n"
