@@ -408,8 +408,8 @@ bool orderReaders(const int32_t* roots, const int32_t* rootsEnd) {
 // used again, and neither is anything that read it.
 bool isDead(const Conditions& conditions) {
     const FrameMark& frame = conditions.frame;
-    return frame.index >= 0 &&
-           (frame.index >= cache.frameDepth || cache.frameSerials[static_cast<size_t>(frame.index)] != frame.serial);
+    return frame.index >= 0 && (frame.index >= cache.frameDepth ||
+                                cache.frameSerials[static_cast<size_t>(frame.index)] != frame.serial);
 }
 
 // What literal k of rule costs now; false when that is not known from what is kept.
@@ -523,7 +523,8 @@ Repriced repriceRule(int16_t r, const FallenLiteral& fallen) {
                 now.fell = now.cost == 0;
                 if (now.fell) now.value = fallen.value(rule, k);
                 lowered = true;
-            } else if (now.cost == 0 && rule.litDecision[k] != 0 && decisions[rule.litDecision[k] - 1].value == -1) {
+            } else if (now.cost == 0 && rule.litDecision[k] != 0 &&
+                       decisions[rule.litDecision[k] - 1].value == -1) {
                 // A decision that settles now: evaluating its literal proves it.
                 now.fell = true;
                 now.proves = true;
@@ -701,7 +702,8 @@ Repriced repriceDecisionCost(int16_t n) {
 
 Repriced repriceNode(int32_t node, const FallenLiteral& fallen) {
     if (node < cache.ruleNodes) return repriceRule(static_cast<int16_t>(node), fallen);
-    if (isSettledNode(node)) return resettle(static_cast<int16_t>(node - cache.ruleNodes - cache.decisionNodes + 1));
+    if (isSettledNode(node))
+        return resettle(static_cast<int16_t>(node - cache.ruleNodes - cache.decisionNodes + 1));
     return repriceDecisionCost(static_cast<int16_t>(node - cache.ruleNodes + 1));
 }
 
@@ -773,7 +775,8 @@ void noteQuestionAnswered(int16_t q) {
     FallenLiteral fallen;
     fallen.question = q;
     const int32_t* readers = cache.questionReaders.data();
-    repriceReaders(readers + cache.questionReaderStart[q - 1], readers + cache.questionReaderStart[q], fallen);
+    repriceReaders(readers + cache.questionReaderStart[q - 1], readers + cache.questionReaderStart[q],
+                   fallen);
 }
 
 void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving) {
@@ -797,7 +800,9 @@ void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving) {
     } else if (cache.kept[node] != 0 && cache.decisionCosts[n - 1].conditions.frame.index < 0) {
         before = cache.decisionCosts[n - 1].value;
     }
-    const int16_t after = decision.proving == 1 ? int16_t{1} : decision.value != -1 ? int16_t{0} : int16_t{-1};
+    const int16_t after = decision.proving == 1  ? int16_t{1}
+                          : decision.value != -1 ? int16_t{0}
+                                                 : int16_t{-1};
     if (decision.costing != 1 && before >= 0 && after >= 0 && after == before) return;
     if (decision.costing == 1 || before < 0 || after < 0 || after > before) {
         for (const int32_t* r = readers; r != readersEnd; ++r) markStale(*r);

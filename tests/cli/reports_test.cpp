@@ -117,10 +117,8 @@ TEST_F(ReportsCliTest, CompileOfGoodRulesExitsWithZero) {
 }
 
 TEST_F(ReportsCliTest, CheckNamesOnlyTheRulesThatFail) {
-    const std::string model = modelFile({{},
-                                         {"a", "b"},
-                                         {},
-                                         {{"IF D1 THEN D2", ""}, {"if d1 or then d2", ""}, {"d1 gives d2", ""}}});
+    const std::string model = modelFile(
+        {{}, {"a", "b"}, {}, {{"IF D1 THEN D2", ""}, {"if d1 or then d2", ""}, {"d1 gives d2", ""}}});
     const CliRun failing = runCli({"check", model});
     EXPECT_EQ(failing.status, 1);
     EXPECT_EQ(failing.out,

@@ -477,16 +477,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {{2, 2}, {3, 2}, {7, 2}, {8, 1}},
                    0},
         // After Q2, D3 settles first and only then does rule 8 of D1 need no question.
-        FoundModel{"SettledDecisionBeforeTheRuleThatNamesIt",
-                   {3, 4, 4, 4},
-                   5,
-                   {"IF d4 THEN d2", "IF (q2a4) AND D2 and q4a2 THEN D4", "IF q1a3 THEN d1",
-                    "if not not (D5 AND q2a1 or D4) then D3", "IF NOT (NOT d5) THEN d2",
-                    "if (((((q4a3))))) then d1", "if (Q1A1 or q1a1 or d2) OR (d3) then d5",
-                    "IF d5 or D3 THEN d1", "if not not Q1A3 then d5", "IF D2 and q4a2 THEN D4",
-                    "IF q1a3 THEN d1"},
-                   {{1, 1}, {2, 1}, {4, 1}},
-                   0}));
+        FoundModel{
+            "SettledDecisionBeforeTheRuleThatNamesIt",
+            {3, 4, 4, 4},
+            5,
+            {"IF d4 THEN d2", "IF (q2a4) AND D2 and q4a2 THEN D4", "IF q1a3 THEN d1",
+             "if not not (D5 AND q2a1 or D4) then D3", "IF NOT (NOT d5) THEN d2", "if (((((q4a3))))) then d1",
+             "if (Q1A1 or q1a1 or d2) OR (d3) then d5", "IF d5 or D3 THEN d1", "if not not Q1A3 then d5",
+             "IF D2 and q4a2 THEN D4", "IF q1a3 THEN d1"},
+            {{1, 1}, {2, 1}, {4, 1}},
+            0}));
 
 }  // namespace
 }  // namespace infero::testing
