@@ -342,10 +342,12 @@ void endValue(const CacheWork& work, int32_t node, ValueEntry& entry, int16_t va
 // evaluated and may decide its node, and a rule that needs no question is
 // evaluated by the settling of its decision. So the kept results that read
 // the literal, and those that read them, are worked out again here from the
-// literals as they cost now, readers after what they read; where a part
-// falls to 0 in a way that can change the path, where a result met a costing
-// flag, cannot be worked out from what is kept, or lies on a circle of kept
-// results, it is made stale as before.
+// literals as they cost now, readers after what they read, and so is the
+// settling of a decision whose rule now needs no question, where evaluating
+// it reads only answers and values already known. Where a part falls to 0 in
+// a way that can change the path, where a result met the costing flag of an
+// estimate still running, cannot be worked out from what is kept, or lies on
+// a circle of kept results, it is made stale as before.
 
 // The literals whose cost fell: those of a question, or of a decision.
 struct FallenLiteral {
