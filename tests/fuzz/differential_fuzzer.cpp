@@ -21,6 +21,9 @@ using namespace infero::fuzz;
 namespace {
 
 constexpr ModelLimits kLimits{4 * 1024, 10, 8, 16, 21};
+// A second or two of the plain steps in this build: a model they cannot
+// consult sooner is still consulted by the engine, but not compared.
+constexpr uint64_t kReferenceSteps = 1'000'000;
 
 struct Outcome {
     int16_t result = 0;
@@ -102,9 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loadConsultation(input, kLimits, consultation)) {
         shortCircuit = consultation.options & 1;
         depthOptimization = (consultation.options >> 1) & 1;
+        reference::limitEstimateSteps(kReferenceSteps);
         const Outcome expected = consultWith(reference::runConsultation, consultation.script);
+        const bool compared = !reference::gaveUp();
         const Outcome actual = consultWith(runConsultation, consultation.script);
-        if (!(expected == actual)) {
+        if (compared && !(expected == actual)) {
             printModel();
             printOutcome("plain steps", expected);
             printOutcome("engine", actual);

@@ -122,9 +122,27 @@ int16_t estimateBinary(int16_t first, int16_t last, int16_t rule, int16_t& cost)
     return RESULT_OK;
 }
 
+uint64_t stepLimit = 0;
+uint64_t stepsTaken = 0;
+bool limitReached = false;
+
 }  // namespace
 
+void limitEstimateSteps(uint64_t steps) {
+    stepLimit = steps;
+    stepsTaken = 0;
+    limitReached = false;
+}
+
+bool gaveUp() {
+    return limitReached;
+}
+
 int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost) {
+    if (stepLimit != 0 && ++stepsTaken > stepLimit) {
+        limitReached = true;
+        return RESULT_STACK_FULL;
+    }
     if (engineStackExhausted()) return RESULT_STACK_FULL;
     const Rule& r = rules[rule];
     if (last < first || last >= r.codeLength || first < 0) return RESULT_BAD_COST_RANGE;

@@ -9,6 +9,13 @@ namespace infero::reference {
 
 int16_t runConsultation();
 
+// The plain steps take time exponential in the depth of shared sub-goals. A
+// fuzzer that cannot wait bounds the estimate steps of the next consultation
+// (0: no bound); past the bound it ends with RESULT_STACK_FULL and gaveUp()
+// tells, so that its outcome is not held against the engine.
+void limitEstimateSteps(uint64_t steps);
+bool gaveUp();
+
 int16_t proveDecision(int16_t d, int16_t& value);
 int16_t evaluateRule(int16_t r, int16_t& value);
 int16_t evaluateRange(int16_t first, int16_t last, int16_t rule, int16_t& value);
