@@ -440,9 +440,9 @@ bool literalCostNow(const Rule& rule, int k, int16_t& cost) {
     return true;
 }
 
-const RangeEntry* keptRange(int16_t r, int16_t first, int16_t last) {
+RangeEntry* keptRange(int16_t r, int16_t first, int16_t last) {
     if (cache.kept[r] == 0) return nullptr;
-    const RangeEntry& entry = cache.ranges[static_cast<size_t>(cache.rangeStart[r] + last)];
+    RangeEntry& entry = cache.ranges[static_cast<size_t>(cache.rangeStart[r] + last)];
     if (entry.generation != cache.ruleGeneration[r] || entry.first != first) return nullptr;
     return &entry;
 }
@@ -536,7 +536,7 @@ Repriced repriceRule(int16_t r, const FallenLiteral& fallen) {
         }
         const bool binary = token != TOKEN_NOT;
         now.proves = operands[i - 1].proves || (binary && operands[start[i - 1] - 1].proves);
-        RangeEntry* entry = const_cast<RangeEntry*>(keptRange(r, start[i], i));
+        RangeEntry* entry = keptRange(r, start[i], i);
         if (entry == nullptr || isDead(entry->conditions)) continue;
         if (entry->conditions.frame.index >= 0) return Repriced::Failed;
         now.entry = entry;

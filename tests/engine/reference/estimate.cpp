@@ -17,21 +17,6 @@ int16_t addCosts(int16_t a, int16_t b) {
     return sum > INT16_MAX ? int16_t{INT16_MAX} : static_cast<int16_t>(sum);
 }
 
-int16_t checkDecisionLiteral(const Rule& r, int16_t n) {
-    if (n > decisionCount) {
-        setErrorText("'if' part of Rule %d: decision %d does not exist!", r.number, n);
-        failedRule = r.number;
-        return RESULT_BAD_DECISION;
-    }
-    if (n < 1) {
-        setErrorText("'if' part of Rule %d: Non-existent decision! You probably deleted the decision.",
-                     r.number);
-        failedRule = r.number;
-        return RESULT_BAD_DECISION;
-    }
-    return RESULT_OK;
-}
-
 int16_t checkQuestionLiteral(const Rule& r, int16_t q) {
     if (q > questionCount) {
         setErrorText("Rule %d: Q%d does not exist!", r.number, q);

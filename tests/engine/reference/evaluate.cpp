@@ -70,6 +70,13 @@ int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value) {
     if (k < 0 || k >= r.literalCount) return RESULT_BAD_LITERAL;
     const int16_t n = r.litDecision[k];
     if (n == 0) return askQuestion(r.litQuestion[k], r.litAnswer[k], r.thenDecision, value);
+    if (int16_t result = checkDecisionLiteral(r, n)) return result;
+    if (decisions[n - 1].value == -1) return proveDecision(n, value);
+    value = decisions[n - 1].value;
+    return RESULT_OK;
+}
+
+int16_t checkDecisionLiteral(const Rule& r, int16_t n) {
     if (n > decisionCount) {
         setErrorText("'if' part of Rule %d: decision %d does not exist!", r.number, n);
         failedRule = r.number;
@@ -81,8 +88,6 @@ int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value) {
         failedRule = r.number;
         return RESULT_BAD_DECISION;
     }
-    if (decisions[n - 1].value == -1) return proveDecision(n, value);
-    value = decisions[n - 1].value;
     return RESULT_OK;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kb/model.h"
+
 namespace infero::reference {
 
 int16_t runConsultation();
@@ -21,6 +23,8 @@ int16_t evaluateRule(int16_t r, int16_t& value);
 int16_t evaluateRange(int16_t first, int16_t last, int16_t rule, int16_t& value);
 int16_t evaluateOperand(int16_t first, int16_t last, int16_t rule, int16_t& value);
 int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value);
+// RESULT_OK when n names a decision; else the message for rule r's IF part.
+int16_t checkDecisionLiteral(const Rule& r, int16_t n);
 int16_t findRightOperand(const int16_t* code, int16_t position, int16_t& start);
 int16_t settleOpenDecisions();
 int16_t askQuestion(int16_t q, int16_t a, int16_t thenDecision, int16_t& value);
