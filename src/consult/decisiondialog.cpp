@@ -3,9 +3,9 @@
 #include "consult/explanation.h"
 #include "consult/explanationwindow.h"
 #include "engine/consultation.h"
-#include "shell/controls.h"
-#include "shell/help.h"
-#include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/help.h"
+#include "ui/windows.h"
 
 namespace infero {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "shell/dialogtemplate.h"
+#include "ui/dialogtemplate.h"
 
 namespace infero {
 

@@ -6,9 +6,9 @@
 #include "consult/questiondialog.h"
 #include "engine/consultation.h"
 #include "kb/model.h"
-#include "shell/messages.h"
-#include "shell/textconvert.h"
-#include "shell/windows.h"
+#include "ui/messages.h"
+#include "ui/textconvert.h"
+#include "ui/windows.h"
 
 namespace infero {
 

@@ -2,10 +2,10 @@
 
 #include <QResizeEvent>
 
-#include "shell/controls.h"
-#include "shell/messages.h"
-#include "shell/textconvert.h"
-#include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/messages.h"
+#include "ui/textconvert.h"
+#include "ui/windows.h"
 
 namespace infero {
 

@@ -4,7 +4,7 @@
 
 #include <QSize>
 
-#include "shell/dialogtemplate.h"
+#include "ui/dialogtemplate.h"
 
 namespace infero {
 

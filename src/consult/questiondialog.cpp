@@ -11,11 +11,11 @@
 #include "consult/explanation.h"
 #include "consult/explanationwindow.h"
 #include "kb/model.h"
-#include "shell/controls.h"
-#include "shell/help.h"
-#include "shell/messagebox.h"
-#include "shell/textconvert.h"
-#include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/help.h"
+#include "ui/messagebox.h"
+#include "ui/textconvert.h"
+#include "ui/windows.h"
 
 namespace infero {
 

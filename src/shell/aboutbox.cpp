@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "shell/controls.h"
-#include "shell/dialogtemplate.h"
+#include "ui/controls.h"
+#include "ui/dialogtemplate.h"
 
 namespace infero {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "shell/dib.h"
+#include "ui/dib.h"
 
 namespace infero {
 

@@ -7,11 +7,11 @@
 #include "kb/model.h"
 #include "reports/cgikb.h"
 #include "shell/commands.h"
-#include "shell/filedialogs.h"
-#include "shell/messagebox.h"
-#include "shell/messages.h"
-#include "shell/textconvert.h"
-#include "shell/windows.h"
+#include "ui/filedialogs.h"
+#include "ui/messagebox.h"
+#include "ui/messages.h"
+#include "ui/textconvert.h"
+#include "ui/windows.h"
 
 namespace infero {
 

@@ -8,14 +8,14 @@
 #include "kb/model.h"
 #include "shell/aboutbox.h"
 #include "shell/commands.h"
-#include "shell/controls.h"
-#include "shell/help.h"
-#include "shell/menu.h"
-#include "shell/messagebox.h"
-#include "shell/messages.h"
+#include "ui/controls.h"
+#include "ui/help.h"
+#include "ui/menu.h"
+#include "ui/messagebox.h"
+#include "ui/messages.h"
 #include "shell/statusline.h"
 #include "shell/toolbar.h"
-#include "shell/windows.h"
+#include "ui/windows.h"
 
 namespace infero {
 

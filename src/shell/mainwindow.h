@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "shell/systemfont.h"
+#include "ui/systemfont.h"
 #include "shell/toolbar.h"
 
 namespace infero {

@@ -2,10 +2,10 @@
 // effect at once and stays; there is nothing to cancel.
 #include "kb/model.h"
 #include "shell/commands.h"
-#include "shell/controls.h"
-#include "shell/dialogtemplate.h"
-#include "shell/help.h"
-#include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/dialogtemplate.h"
+#include "ui/help.h"
+#include "ui/windows.h"
 
 namespace infero {
 

@@ -5,10 +5,10 @@
 #include "kb/model.h"
 #include "rules/compiler.h"
 #include "shell/commands.h"
-#include "shell/messagebox.h"
-#include "shell/messages.h"
-#include "shell/textconvert.h"
-#include "shell/windows.h"
+#include "ui/messagebox.h"
+#include "ui/messages.h"
+#include "ui/textconvert.h"
+#include "ui/windows.h"
 
 namespace infero {
 

@@ -7,9 +7,9 @@
 #include "kb/blocks.h"
 #include "kb/model.h"
 #include "shell/aboutbox.h"
-#include "shell/help.h"
-#include "shell/messagebox.h"
-#include "shell/messages.h"
+#include "ui/help.h"
+#include "ui/messagebox.h"
+#include "ui/messages.h"
 
 namespace infero {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "shell/systemfont.h"
+#include "ui/systemfont.h"
 
 namespace infero {
 

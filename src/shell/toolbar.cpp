@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <algorithm>
 
-#include "shell/controls.h"
-#include "shell/messages.h"
+#include "ui/controls.h"
+#include "ui/messages.h"
 #include "shell/toolbarbuttons.h"
 
 namespace infero {

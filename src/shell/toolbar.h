@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/systemfont.h"
+#include "ui/systemfont.h"
 
 namespace infero {
 

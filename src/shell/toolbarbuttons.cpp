@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/messages.h"
+#include "ui/messages.h"
 
 namespace infero {
 

@@ -3,8 +3,8 @@
 
 #include "kb/model.h"
 #include "shell/commands.h"
-#include "shell/messages.h"
-#include "shell/windows.h"
+#include "ui/messages.h"
+#include "ui/windows.h"
 
 namespace infero {
 

@@ -7,9 +7,9 @@
 #include "engine/consultation.h"
 #include "engine/trail.h"
 #include "rules/compiler.h"
-#include "shell/controls.h"
-#include "shell/messages.h"
-#include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/messages.h"
+#include "ui/windows.h"
 
 namespace infero::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include "consult/dialogexchanges.h"
 #include "dialog_script.h"
 #include "engine/consultation.h"
-#include "shell/controls.h"
-#include "shell/messages.h"
-#include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/messages.h"
+#include "ui/windows.h"
 
 namespace infero::testing {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "engine/consultation.h"
 #include "engine/exchanges.h"
-#include "shell/controls.h"
-#include "shell/messages.h"
-#include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/messages.h"
+#include "ui/windows.h"
 
 namespace infero::testing {
 

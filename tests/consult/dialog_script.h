@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "shell/help.h"
-#include "shell/messagebox.h"
+#include "ui/help.h"
+#include "ui/messagebox.h"
 #include "support/model_fixture.h"
 
 namespace infero::testing {

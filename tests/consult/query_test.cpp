@@ -5,9 +5,9 @@
 #include "dialog_script.h"
 #include "engine/consultation.h"
 #include "shell/commands.h"
-#include "shell/controls.h"
-#include "shell/messages.h"
-#include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/messages.h"
+#include "ui/windows.h"
 
 namespace infero::testing {
 namespace {

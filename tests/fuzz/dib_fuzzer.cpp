@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "fuzz_support.h"
-#include "shell/dib.h"
+#include "ui/dib.h"
 
 using namespace infero;
 using namespace infero::fuzz;

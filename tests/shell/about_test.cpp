@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "shell/aboutbox.h"
-#include "shell/controls.h"
+#include "ui/controls.h"
 
 namespace infero {
 namespace {

@@ -11,12 +11,12 @@
 #include "engine/trail.h"
 #include "kb/kbfile.h"
 #include "kb/model.h"
-#include "shell/controls.h"
+#include "ui/controls.h"
 #include "shell/mainwindow.h"
-#include "shell/menu.h"
-#include "shell/messages.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 #include "shell/statusline.h"
-#include "shell/windows.h"
+#include "ui/windows.h"
 #include "shell_support.h"
 
 namespace infero::testing {

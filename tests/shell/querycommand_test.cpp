@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "kb/model.h"
-#include "shell/controls.h"
-#include "shell/messages.h"
-#include "shell/windows.h"
+#include "ui/controls.h"
+#include "ui/messages.h"
+#include "ui/windows.h"
 #include "shell_support.h"
 
 namespace infero::testing {

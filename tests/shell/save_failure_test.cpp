@@ -14,7 +14,7 @@
 #include <string>
 
 #include "kb/model.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "shell_support.h"
 #include "support/model_fixture.h"
 

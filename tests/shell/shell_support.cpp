@@ -1,8 +1,8 @@
 #include "shell_support.h"
 
 #include "engine/trail.h"
-#include "shell/messages.h"
-#include "shell/windows.h"
+#include "ui/messages.h"
+#include "ui/windows.h"
 
 namespace infero::testing {
 

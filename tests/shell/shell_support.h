@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/controls.h"
-#include "shell/filedialogs.h"
-#include "shell/help.h"
-#include "shell/messagebox.h"
-#include "shell/messages.h"
+#include "ui/controls.h"
+#include "ui/filedialogs.h"
+#include "ui/help.h"
+#include "ui/messagebox.h"
+#include "ui/messages.h"
 #include "shell/startup.h"
 #include "support/model_fixture.h"
 

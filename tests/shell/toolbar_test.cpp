@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/controls.h"
+#include "ui/controls.h"
 #include "shell/mainwindow.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "shell/toolbar.h"
-#include "shell/windows.h"
+#include "ui/windows.h"
 #include "shell_support.h"
 
 namespace infero {

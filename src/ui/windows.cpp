@@ -1,4 +1,4 @@
-#include "shell/windows.h"
+#include "ui/windows.h"
 
 #include <map>
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "kb/blocks.h"
-#include "shell/dib.h"
+#include "ui/dib.h"
 
 namespace infero {
 namespace {

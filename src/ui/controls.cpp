@@ -1,4 +1,4 @@
-#include "shell/controls.h"
+#include "ui/controls.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -15,7 +15,7 @@
 #include <QStyle>
 #include <map>
 
-#include "shell/messages.h"
+#include "ui/messages.h"
 
 namespace infero {
 

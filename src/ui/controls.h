@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "shell/dialogtemplate.h"
+#include "ui/dialogtemplate.h"
 
 namespace infero {
 

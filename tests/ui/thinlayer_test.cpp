@@ -11,12 +11,12 @@
 #include <QTimer>
 #include <cstring>
 
-#include "shell/controls.h"
-#include "shell/dialogtemplate.h"
-#include "shell/menu.h"
-#include "shell/messages.h"
-#include "shell/textconvert.h"
-#include "shell_support.h"
+#include "ui/controls.h"
+#include "ui/dialogtemplate.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "ui/textconvert.h"
+#include "shell/shell_support.h"
 
 namespace infero {
 namespace {

@@ -1,12 +1,12 @@
-#include "shell/dialogtemplate.h"
+#include "ui/dialogtemplate.h"
 
 #include <QFile>
 #include <QFontMetrics>
 #include <QList>
 #include <map>
 
-#include "shell/controls.h"
-#include "shell/messages.h"
+#include "ui/controls.h"
+#include "ui/messages.h"
 
 namespace infero {
 

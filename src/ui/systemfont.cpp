@@ -1,4 +1,4 @@
-#include "shell/systemfont.h"
+#include "ui/systemfont.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "shell/dib.h"
+#include "ui/dib.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/textconvert.h"
+#include "ui/textconvert.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "shell/filedialogs.h"
+#include "ui/filedialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <cstring>
 
-#include "shell/messagebox.h"
+#include "ui/messagebox.h"
 
 namespace infero {
 

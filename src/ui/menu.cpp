@@ -1,11 +1,11 @@
-#include "shell/menu.h"
+#include "ui/menu.h"
 
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
 #include <map>
 
-#include "shell/messages.h"
+#include "ui/messages.h"
 
 namespace infero {
 
