@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws Infero's pictures: the toolbar's button faces (resources/bitmaps/<n>.bmp)
-and the About box's detective (resources/sleuth.bmp).
+"""Draws Infero's pictures: the button faces of the toolbar and the Builder
+(resources/bitmaps/<n>.bmp) and the About box's detective (resources/sleuth.bmp).
 
 Every picture is a 16-colour device-independent bitmap with a 40-byte header,
 drawn in the 16 colours of the standard palette. Run it from anywhere; it
@@ -334,6 +334,37 @@ UP_ARROW = [
     "..kkk..",
 ]
 
+# The Builder's small buttons: add and remove an answer, previous and next record.
+PLUS = [
+    "...GG...",
+    "...GG...",
+    "...GG...",
+    "GGGGGGGG",
+    "GGGGGGGG",
+    "...GG...",
+    "...GG...",
+    "...GG...",
+]
+
+MINUS = [
+    "RRRRRRRR",
+    "RRRRRRRR",
+]
+
+LEFT_ARROW = [
+    "...k",
+    "..kk",
+    ".kkk",
+    "kkkk",
+    ".kkk",
+    "..kk",
+    "...k",
+]
+
+
+def mirrored(rows):
+    return [row[::-1] for row in rows]
+
 
 def tinted(rows, letter):
     return [row.replace("c", letter) for row in rows]
@@ -428,6 +459,10 @@ TOOLBAR_FACES = {
 
 SMALL_FACES = {3216: UP_ARROW, 3217: list(reversed(UP_ARROW))}
 
+# Builder buttons 306 and 308 (14 x 14 dialog units), 708 and 710 (9 x 10).
+BUILDER_FACES = {1306: (PLUS, 20, 20), 1308: (MINUS, 20, 20),
+                 1708: (LEFT_ARROW, 13, 15), 1710: (mirrored(LEFT_ARROW), 13, 15)}
+
 
 def write(path, canvas):
     with open(path, "wb") as out:
@@ -442,6 +477,9 @@ def main():
     for number, drawing in SMALL_FACES.items():
         write(os.path.join(HERE, f"{number}.bmp"), button_face(15, 15, drawing, pressed=False))
         write(os.path.join(HERE, f"{number + 2000}.bmp"), button_face(15, 15, drawing, pressed=True))
+    for number, (drawing, width, height) in BUILDER_FACES.items():
+        write(os.path.join(HERE, f"{number}.bmp"), button_face(width, height, drawing, pressed=False))
+        write(os.path.join(HERE, f"{number + 2000}.bmp"), button_face(width, height, drawing, pressed=True))
     glass = sprite_rows(magnifier(24), "s")
     write(os.path.join(HERE, "3020.bmp"), button_face(32, 32, glass, pressed=False))
     write(os.path.join(HERE, "5020.bmp"), button_face(32, 32, glass, pressed=True))

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +13,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 #include <map>
 
 #include "ui/messages.h"
@@ -23,6 +28,8 @@ namespace {
 
 constexpr const char* kIdProperty = "inferoControlId";
 constexpr const char* kGroupProperty = "inferoRadioGroup";
+constexpr const char* kLimitProperty = "inferoTextLimit";
+constexpr const char* kLimiterProperty = "inferoTextLimiter";
 
 std::map<QString, ControlFactory>& controlClasses() {
     static std::map<QString, ControlFactory> classes;
@@ -92,18 +99,59 @@ void joinRadioGroup(QRadioButton* radio, QWidget* parent, bool startsGroup) {
     group->addButton(radio);
 }
 
+// Keeps a multi-line edit within its limit: what an insertion brings beyond
+// it is taken out again, so the text typed or pasted last is the one cut.
+// The limit is kept on the edit, so that a new one replaces the old.
+class PlainTextLimit : public QObject {
+public:
+    explicit PlainTextLimit(QPlainTextEdit* edit) : QObject(edit), edit_(edit) {
+        connect(edit->document(), &QTextDocument::contentsChange, this, &PlainTextLimit::cut);
+    }
+
+    void cut(int position, int, int added) {
+        QTextDocument* document = edit_->document();
+        int excess = document->characterCount() - 1 - edit_->property(kLimitProperty).toInt();
+        if (excess <= 0 || cutting_) return;
+        cutting_ = true;
+        int last = document->characterCount() - 1;
+        int end = std::min(position + added, last);
+        if (end - position < excess) end = last;
+        QTextCursor cursor(document);
+        cursor.setPosition(std::max(0, end - excess));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cutting_ = false;
+    }
+
+private:
+    QPlainTextEdit* edit_;
+    bool cutting_ = false;
+};
+
 QWidget* createEdit(const ControlTemplate& control, QWidget* parent) {
     bool readOnly = control.style & STYLE_READONLY;
     if (!(control.style & STYLE_MULTILINE)) {
         auto* edit = new QLineEdit(control.text, parent);
         edit->setReadOnly(readOnly);
+        // The layer's own sets notify in setControlText; textEdited is the user's alone.
+        QObject::connect(edit, &QLineEdit::textEdited, edit,
+                         [edit] { sendNotification(edit, Notification::Changed); });
         return edit;
     }
     auto* edit = new QPlainTextEdit(control.text, parent);
     edit->setReadOnly(readOnly);
     edit->setVerticalScrollBarPolicy((control.style & STYLE_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                                      : Qt::ScrollBarAlwaysOff);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
+                     [edit] { sendNotification(edit, Notification::Changed); });
     return edit;
+}
+
+QWidget* createList(QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                     [list] { sendNotification(list, Notification::DoubleClicked); });
+    return list;
 }
 
 QFrame* createDecoration(ControlKind kind, QWidget* parent) {
@@ -163,7 +211,7 @@ QWidget* createWidget(const ControlTemplate& control, QWidget* parent) {
         case ControlKind::Edit:
             return createEdit(control, parent);
         case ControlKind::List:
-            return new QListWidget(parent);
+            return createList(parent);
         case ControlKind::Custom:
             return createCustom(control, parent);
     }
@@ -235,8 +283,18 @@ void setControlText(QWidget* dialog, int id, const QString& text) {
     QWidget* control = controlById(dialog, id);
     if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
     if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
-    if (auto* line = qobject_cast<QLineEdit*>(control)) line->setText(text);
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) edit->setPlainText(text);
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        line->setText(text);
+        sendNotification(line, Notification::Changed);
+    }
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
+        {
+            // The set notifies once, in the same way for both kinds of edit.
+            QSignalBlocker quiet(edit);
+            edit->setPlainText(text);
+        }
+        sendNotification(edit, Notification::Changed);
+    }
 }
 
 QString controlText(QWidget* dialog, int id) {
@@ -246,6 +304,26 @@ QString controlText(QWidget* dialog, int id) {
     if (auto* line = qobject_cast<QLineEdit*>(control)) return line->text();
     if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) return edit->toPlainText();
     return QString();
+}
+
+void setTextLimit(QWidget* dialog, int id, int maxChars) {
+    QWidget* control = controlById(dialog, id);
+    if (auto* line = qobject_cast<QLineEdit*>(control)) line->setMaxLength(maxChars);
+    auto* edit = qobject_cast<QPlainTextEdit*>(control);
+    if (!edit) return;
+    auto* limit = static_cast<PlainTextLimit*>(edit->property(kLimiterProperty).value<QObject*>());
+    if (!limit) {
+        limit = new PlainTextLimit(edit);
+        edit->setProperty(kLimiterProperty, QVariant::fromValue<QObject*>(limit));
+    }
+    edit->setProperty(kLimitProperty, maxChars);
+    limit->cut(0, 0, 0);
+}
+
+void sendNotification(QWidget* control, Notification notification) {
+    if (!control || !control->parentWidget()) return;
+    CommandEvent command(controlId(control), notification);
+    QCoreApplication::sendEvent(control->parentWidget(), &command);
 }
 
 void clickControl(QWidget* dialog, int id) {

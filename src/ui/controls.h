@@ -4,6 +4,8 @@
 //
 // A click on a button, radio button or check box sends a CommandEvent with
 // the control's id to the control's parent, as the program's dialogs expect.
+// Edits and lists tell their parent of changes and double clicks the same
+// way, with a Notification in the command.
 #pragma once
 
 #include <QPixmap>
@@ -12,6 +14,7 @@
 #include <functional>
 
 #include "ui/dialogtemplate.h"
+#include "ui/messages.h"
 
 namespace infero {
 
@@ -47,9 +50,18 @@ bool controlClassRegistered(const QString& className);
 bool isChecked(QWidget* dialog, int id);
 void setChecked(QWidget* dialog, int id, bool checked);
 
-// Text of a control, as the widget holds it.
+// Text of a control, as the widget holds it. Setting an edit's text
+// notifies its parent with Notification::Changed, even when the text stays
+// the same; so does every change the user makes.
 void setControlText(QWidget* dialog, int id, const QString& text);
 QString controlText(QWidget* dialog, int id);
+
+// The most characters an edit holds (a line break counts as one). A longer
+// text, typed, pasted or set, is cut at the limit.
+void setTextLimit(QWidget* dialog, int id, int maxChars);
+
+// Sends the control's notification to its parent as a command with its id.
+void sendNotification(QWidget* control, Notification notification);
 
 // Clicks a control as the user would (tests, and keyboard shortcuts).
 void clickControl(QWidget* dialog, int id);

@@ -1,8 +1,10 @@
 #include "ui/dialogtemplate.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QList>
+#include <QPointer>
 #include <map>
 
 #include "ui/controls.h"
@@ -255,11 +257,18 @@ QWidget* controlById(QWidget* dialog, int id) {
     return nullptr;
 }
 
-TemplateDialog::TemplateDialog(const char* templateName, QWidget* parent) : QDialog(parent) {
-    populateDialog(this, dialogTemplate(templateName));
+TemplateDialog::TemplateDialog(const char* templateName, QWidget* parent)
+    : TemplateDialog(dialogTemplate(templateName), parent) {}
+
+TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* parent) : QDialog(parent) {
+    populateDialog(this, dialog);
 }
 
 bool TemplateDialog::command(int) {
+    return false;
+}
+
+bool TemplateDialog::notification(int, Notification) {
     return false;
 }
 
@@ -267,9 +276,18 @@ bool TemplateDialog::message(PrivateMessage&) {
     return false;
 }
 
+bool TemplateDialog::closeRequest() {
+    sendCommand(this, ID_CANCEL);
+    return false;
+}
+
 bool TemplateDialog::event(QEvent* event) {
     if (CommandEvent* commandEvent = asCommand(event)) {
-        command(commandEvent->id);
+        if (commandEvent->notification == Notification::None) {
+            command(commandEvent->id);
+        } else {
+            notification(commandEvent->id, commandEvent->notification);
+        }
         return true;
     }
     if (PrivateMessage* privateMessage = asPrivateMessage(event)) {
@@ -281,6 +299,17 @@ bool TemplateDialog::event(QEvent* event) {
 
 void TemplateDialog::reject() {
     sendCommand(this, ID_CANCEL);
+}
+
+void TemplateDialog::closeEvent(QCloseEvent* event) {
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    QPointer<TemplateDialog> alive(this);
+    bool closes = closeRequest();
+    if (!alive) return;
+    event->setAccepted(closes || !isVisible());
 }
 
 }  // namespace infero

@@ -23,6 +23,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/messages.h"
+
 namespace infero {
 
 enum class ControlKind {
@@ -103,21 +105,31 @@ void populateDialog(QDialog* target, const DialogTemplate& dialog);
 QWidget* controlById(QWidget* dialog, int id);
 
 // A dialog of the program built from a template, with the dialog procedure
-// as two hooks. As in the program's dialogs, Escape and a close request send
-// ID_CANCEL (2) as a command; a dialog that does not handle it stays open.
+// as hooks. As in the program's dialogs, Escape sends ID_CANCEL (2) as a
+// command, and so does a close request unless the dialog answers it in
+// closeRequest(); a dialog that does not handle ID_CANCEL stays open.
 class TemplateDialog : public QDialog {
 public:
     TemplateDialog(const char* templateName, QWidget* parent);
+    TemplateDialog(const DialogTemplate& dialog, QWidget* parent);
 
 protected:
     // A control's click, a menu command or a command sent to the dialog;
     // true when handled.
     virtual bool command(int id);
+    // A control's notification (an edit changed, a list double-clicked);
+    // true when handled.
+    virtual bool notification(int id, Notification what);
     // A private message; true when handled (answer in message.result).
-    virtual bool message(class PrivateMessage& message);
+    virtual bool message(PrivateMessage& message);
+    // A close request (the window's close box, closeWindow): true lets the
+    // dialog close. By default it is Escape's ID_CANCEL, and the dialog
+    // closes when that hid it.
+    virtual bool closeRequest();
 
     bool event(QEvent* event) override;
     void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace infero

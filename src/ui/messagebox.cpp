@@ -14,6 +14,8 @@ QMessageBox::StandardButtons standardButtons(Buttons buttons) {
             return QMessageBox::Ok;
         case Buttons::OkCancel:
             return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
         case Buttons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
@@ -38,7 +40,16 @@ int answerOf(int clicked, Buttons buttons) {
         case QMessageBox::Cancel:
             return ANSWER_CANCEL;
     }
-    return buttons == Buttons::Ok ? ANSWER_OK : ANSWER_CANCEL;
+    switch (buttons) {
+        case Buttons::Ok:
+            return ANSWER_OK;
+        case Buttons::YesNo:
+            return ANSWER_NO;
+        case Buttons::OkCancel:
+        case Buttons::YesNoCancel:
+            break;
+    }
+    return ANSWER_CANCEL;
 }
 
 }  // namespace
@@ -47,6 +58,7 @@ int messageBox(QWidget* owner, const QString& title, const QString& text, Button
     if (installedAnswerer) return installedAnswerer->answer(owner, title, text, buttons);
     QMessageBox box(iconFor(title), title, text, standardButtons(buttons), owner);
     if (buttons == Buttons::OkCancel) box.setEscapeButton(QMessageBox::Cancel);
+    if (buttons == Buttons::YesNo) box.setEscapeButton(QMessageBox::No);
     return answerOf(box.exec(), buttons);
 }
 

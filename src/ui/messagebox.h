@@ -7,7 +7,7 @@
 
 namespace infero {
 
-enum class Buttons { Ok, OkCancel, YesNoCancel };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 
 // The answers, numbered as the program has always numbered them.
 enum : int { ANSWER_OK = 1, ANSWER_CANCEL = 2, ANSWER_YES = 6, ANSWER_NO = 7 };
@@ -20,8 +20,8 @@ public:
 };
 
 // Shows a modal box titled title ("Error", "Warning", "Quit", "Report") and
-// returns the answer. Closing a box without a button counts as Cancel (or
-// as OK for a box with only OK).
+// returns the answer. Closing a box without a button counts as Cancel (as
+// OK for a box with only OK, as No for a Yes/No box).
 int messageBox(QWidget* owner, const QString& title, const QString& text, Buttons buttons = Buttons::Ok);
 
 // Routes every box to answerer for the lifetime of this object.

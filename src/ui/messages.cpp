@@ -11,7 +11,8 @@ const QEvent::Type CommandEvent::kType = static_cast<QEvent::Type>(QEvent::regis
 PrivateMessage::PrivateMessage(int msg, intptr_t wParam, intptr_t lParam)
     : QEvent(kType), msg(msg), wParam(wParam), lParam(lParam) {}
 
-CommandEvent::CommandEvent(int id) : QEvent(kType), id(id) {}
+CommandEvent::CommandEvent(int id, Notification notification)
+    : QEvent(kType), id(id), notification(notification) {}
 
 PrivateMessage* asPrivateMessage(QEvent* event) {
     if (event->type() != PrivateMessage::kType) return nullptr;

@@ -53,12 +53,21 @@ public:
     intptr_t result = 0;
 };
 
-// A command (the id of a menu item, a button or another control).
+// What a control tells its window with a command besides being clicked.
+enum class Notification {
+    None,          // a click, a menu item, or a command sent to the window
+    Changed,       // an edit's text was set or altered: every time, also when set to the same text
+    DoubleClicked  // a line of a list was double-clicked
+};
+
+// A command (the id of a menu item, a button or another control), or a
+// control's notification.
 class CommandEvent : public QEvent {
 public:
     static const QEvent::Type kType;
-    explicit CommandEvent(int id);
+    explicit CommandEvent(int id, Notification notification = Notification::None);
     int id;
+    Notification notification;
 };
 
 // The event as a private message or a command, or null when it is neither.

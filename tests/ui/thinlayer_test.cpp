@@ -6,17 +6,22 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <cstring>
+#include <functional>
 
+#include "shell/shell_support.h"
 #include "ui/controls.h"
 #include "ui/dialogtemplate.h"
 #include "ui/menu.h"
+#include "ui/messagebox.h"
 #include "ui/messages.h"
 #include "ui/textconvert.h"
-#include "shell/shell_support.h"
 
 namespace infero {
 namespace {
@@ -137,18 +142,38 @@ TEST(DialogTemplates, DamagedTemplatesNameTheLine) {
     }
 }
 
-// A dialog that keeps the commands of its controls.
+// A dialog that keeps the commands and notifications of its controls.
 class RecordingDialog : public TemplateDialog {
 public:
     explicit RecordingDialog(const char* name) : TemplateDialog(name, nullptr) {}
+    explicit RecordingDialog(const DialogTemplate& dialog) : TemplateDialog(dialog, nullptr) {}
     std::vector<int> commands;
+    std::vector<std::pair<int, Notification>> notifications;
 
 protected:
     bool command(int id) override {
         commands.push_back(id);
         return true;
     }
+    bool notification(int id, Notification what) override {
+        notifications.push_back({id, what});
+        return true;
+    }
 };
+
+DialogTemplate fieldsTemplate() {
+    DialogTemplate dialog;
+    QString error;
+    bool parsed = parseDialogTemplate(R"(dialog FIELDS
+place 0 0 200 120
+control edit 301 "" 5 5 100 12
+control edit 502 "" 5 20 100 40 multiline vscroll
+control list 305 "" 5 65 100 40
+)",
+                                      dialog, &error);
+    EXPECT_TRUE(parsed) << qPrintable(error);
+    return dialog;
+}
 
 TEST(Controls, TheOptimizationsTemplateBuildsInDialogUnits) {
     RecordingDialog dialog("OPTIMIZATIONS");
@@ -206,6 +231,89 @@ TEST(Controls, EscapeAndCloseSendCancelAndAnUnhandledCancelKeepsTheDialog) {
     EXPECT_EQ(dialog.commands, std::vector<int>{ID_CANCEL});
 }
 
+TEST(Controls, CloseRequestIsToldApartFromEscape) {
+    // Ignores Escape and still closes on a close request, as the Builder does.
+    struct ClosesOnRequest : RecordingDialog {
+        ClosesOnRequest() : RecordingDialog("OPTIMIZATIONS") {}
+        int closeRequests = 0;
+        bool closeRequest() override {
+            ++closeRequests;
+            return true;
+        }
+    } dialog;
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.commands, std::vector<int>{ID_CANCEL});
+    EXPECT_TRUE(dialog.close());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.closeRequests, 1);
+    EXPECT_EQ(dialog.commands, std::vector<int>{ID_CANCEL});
+
+    RecordingDialog plain("OPTIMIZATIONS");
+    plain.show();
+    EXPECT_FALSE(plain.close());
+    EXPECT_EQ(plain.commands, std::vector<int>{ID_CANCEL});
+}
+
+TEST(Controls, EditsNotifyEverySetAndEveryChangeTheUserMakes) {
+    RecordingDialog dialog(fieldsTemplate());
+    dialog.show();
+    for (int id : {301, 502}) {
+        dialog.notifications.clear();
+        setControlText(&dialog, id, "same");
+        setControlText(&dialog, id, "same");
+        setControlText(&dialog, id, "");
+        controlById(&dialog, id)->setFocus();
+        QTest::keyClicks(controlById(&dialog, id), "ab");
+        using Got = std::vector<std::pair<int, Notification>>;
+        EXPECT_EQ(dialog.notifications, Got(5, {id, Notification::Changed})) << id;
+        EXPECT_EQ(controlText(&dialog, id), "ab");
+    }
+    EXPECT_TRUE(dialog.commands.empty());
+}
+
+TEST(Controls, EditsCutTypedAndSetTextsAtTheirLimit) {
+    RecordingDialog dialog(fieldsTemplate());
+    dialog.show();
+    for (int id : {301, 502}) {
+        setControlText(&dialog, id, "abcdefgh");
+        setTextLimit(&dialog, id, 5);
+        EXPECT_EQ(controlText(&dialog, id), "abcde") << id;
+        setControlText(&dialog, id, "1234567");
+        EXPECT_EQ(controlText(&dialog, id), "12345") << id;
+        setControlText(&dialog, id, "abc");
+        QWidget* edit = controlById(&dialog, id);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, "xyz");
+        EXPECT_EQ(controlText(&dialog, id), "xyabc") << id;
+        setTextLimit(&dialog, id, 7);
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, "123");
+        EXPECT_EQ(controlText(&dialog, id), "12xyabc") << id;
+    }
+    setControlText(&dialog, 502, "1\n\n4567890");  // a line break counts as one
+    EXPECT_EQ(controlText(&dialog, 502), "1\n\n4567");
+}
+
+TEST(Controls, ADoubleClickOnAListLineNotifiesItsDialog) {
+    RecordingDialog dialog(fieldsTemplate());
+    dialog.show();
+    auto* list = qobject_cast<QListWidget*>(controlById(&dialog, 305));
+    ASSERT_NE(list, nullptr);
+    list->addItems({"[1] Yes", "[2] No"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // A double click is a press, a release and the double-click event on the same line.
+    QPoint line = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line);
+    using Got = std::vector<std::pair<int, Notification>>;
+    EXPECT_EQ(dialog.notifications, (Got{{305, Notification::DoubleClicked}}));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(dialog.commands.empty());
+}
+
 TEST(Controls, RadioButtonsAreExclusiveWithinTheirGroup) {
     RecordingDialog dialog("QUESTION");
     dialog.show();
@@ -226,6 +334,42 @@ TEST(Controls, BitmapButtonsTakeTheirFacesByIdAndFallBackToText) {
     QWidget* plain = createBitmapButton(113, "Why?", &parent);
     EXPECT_EQ(controlText(&parent, 113), "Why?");
     EXPECT_EQ(controlId(plain), 113);
+    // The Builder's buttons without a text: add and remove answer, previous and next.
+    for (int id : {306, 308, 708, 710}) {
+        EXPECT_FALSE(controlBitmap(id + kNormalFaceOffset).isNull()) << id;
+        EXPECT_FALSE(controlBitmap(id + kPressedFaceOffset).isNull()) << id;
+        EXPECT_EQ(qobject_cast<QPushButton*>(createBitmapButton(id, "", &parent)), nullptr) << id;
+    }
+}
+
+TEST(MessageBoxes, YesNoBoxesAnswerYesOrNoAndEscapeIsNo) {
+    ScriptedBoxes boxes;
+    boxes.answers = {ANSWER_YES};
+    {
+        ScopedMessageBoxAnswerer seam(&boxes);
+        EXPECT_EQ(messageBox(nullptr, "Warning", "Are you sure?", Buttons::YesNo), ANSWER_YES);
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].buttons, Buttons::YesNo);
+
+    struct Case {
+        std::function<void(QMessageBox*)> act;
+        int answer;
+    };
+    const Case cases[] = {
+        {[](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, ANSWER_YES},
+        {[](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, ANSWER_NO},
+        {[](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, ANSWER_NO},
+    };
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&c] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->buttons().size(), 2);
+            c.act(box);
+        });
+        EXPECT_EQ(messageBox(nullptr, "Warning", "Are you sure?", Buttons::YesNo), c.answer);
+    }
 }
 
 // Keeps the private messages and commands it receives, and answers messages with 7.
