@@ -3,7 +3,7 @@
 
 #include "consult/dialogexchanges.h"
 #include "consult/questiondialog.h"
-#include "dialog_script.h"
+#include "consult_support.h"
 #include "engine/consultation.h"
 #include "engine/trail.h"
 #include "rules/compiler.h"
@@ -41,7 +41,7 @@ protected:
 
     QWidget owner;
     DialogExchanges exchanges{&owner};
-    DialogScript script;
+    ConsultationScript script;
 };
 
 TEST_F(DialogConsultationTest, AnsweredWithWhyOnTheWayAndStoppedAtTheLastDecision) {

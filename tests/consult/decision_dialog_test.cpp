@@ -4,7 +4,7 @@
 
 #include "consult/decisiondialog.h"
 #include "consult/dialogexchanges.h"
-#include "dialog_script.h"
+#include "consult_support.h"
 #include "engine/consultation.h"
 #include "ui/controls.h"
 #include "ui/messages.h"
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(DecisionDialogTest, ShowsTheWholeTextAndGoesOnWithOk) {
-    DialogScript script;
+    ConsultationScript script;
     script.then([](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Decision Reached");
         EXPECT_EQ(controlText(dialog, DECISION_TEXT), QString(300, 'x'));
@@ -46,7 +46,7 @@ TEST_F(DecisionDialogTest, ShowsTheWholeTextAndGoesOnWithOk) {
 }
 
 TEST_F(DecisionDialogTest, EveryWayOfBreakingOffStops) {
-    const std::vector<std::pair<const char*, DialogScript::Step>> ways = {
+    const std::vector<std::pair<const char*, WindowSteps::Step>> ways = {
         {"Cancel", clickInOrder({ID_CANCEL})},
         {"Escape", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
         {"close request", [](QWidget* dialog) { dialog->close(); }},
@@ -55,7 +55,7 @@ TEST_F(DecisionDialogTest, EveryWayOfBreakingOffStops) {
     for (const auto& [name, step] : ways) {
         SCOPED_TRACE(name);
         clearQuitMessage();
-        DialogScript script;
+        ConsultationScript script;
         script.then(step);
         EXPECT_EQ(announce(2), RESULT_STOPPED);
         EXPECT_TRUE(script.finished());
@@ -66,7 +66,7 @@ TEST_F(DecisionDialogTest, EveryWayOfBreakingOffStops) {
 }
 
 TEST_F(DecisionDialogTest, WhyExplainsTheRuleThatReachedItInOneReusedWindow) {
-    DialogScript script;
+    ConsultationScript script;
     QPointer<QWidget> firstWindow;
     script.then([&](QWidget* dialog) {
         clickInOrder({DECISION_WHY, ID_HELP})(dialog);
@@ -88,11 +88,11 @@ TEST_F(DecisionDialogTest, WhyExplainsTheRuleThatReachedItInOneReusedWindow) {
     });
     EXPECT_EQ(announce(1), 0);
     EXPECT_EQ(announce(2), 0);
-    EXPECT_EQ(script.helpTopics, std::vector<int>{4});
+    EXPECT_EQ(script.help.contexts, std::vector<int>{4});
 }
 
 TEST_F(DecisionDialogTest, ExplanationWindowKeepsItsMarginsWhenResized) {
-    DialogScript script;
+    ConsultationScript script;
     script.then(clickInOrder({DECISION_WHY, ID_OK}));
     announce(2);
     ASSERT_NE(explanationWindow, nullptr);

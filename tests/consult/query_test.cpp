@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "consult/questiondialog.h"
-#include "dialog_script.h"
+#include "consult_support.h"
 #include "engine/consultation.h"
 #include "shell/commands.h"
 #include "ui/controls.h"
@@ -24,7 +24,7 @@ protected:
     }
 
     QWidget owner;
-    DialogScript script;
+    ConsultationScript script;
 };
 
 TEST_F(QueryTest, ASecondQueryWhileAQuestionWaitsOnlyBringsItToTheFront) {
@@ -39,15 +39,15 @@ TEST_F(QueryTest, ASecondQueryWhileAQuestionWaitsOnlyBringsItToTheFront) {
     queryCommand(&owner);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(consulting, 0);
-    ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].title.toStdString(), "Report");
-    EXPECT_EQ(script.boxes[0].text.toStdString(), "All the rules have been evaluated");
+    ASSERT_EQ(script.boxes.shown.size(), 1u);
+    EXPECT_EQ(script.boxes.shown[0].title, "Report");
+    EXPECT_EQ(script.boxes.shown[0].text, "All the rules have been evaluated");
     // The explanation stays until the next Query closes it.
     EXPECT_NE(explanationWindow, nullptr);
     script.then(clickInOrder({ID_ABORT}));
     queryCommand(&owner);
     EXPECT_EQ(explanationWindow, nullptr);
-    EXPECT_EQ(script.boxes.back().text.toStdString(), "Ugh. You aborted instead of answering the question.");
+    EXPECT_EQ(script.boxes.shown.back().text, "Ugh. You aborted instead of answering the question.");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "consult/dialogexchanges.h"
 #include "consult/questiondialog.h"
-#include "dialog_script.h"
+#include "consult_support.h"
 #include "engine/consultation.h"
 #include "ui/controls.h"
 #include "ui/messages.h"
@@ -74,7 +74,7 @@ TEST_F(QuestionDialogTest, ShowsAsManySlotsAsAnswersAndEndsBelowTheFirstUnusedOn
 
 TEST_F(QuestionDialogTest, MoreAnswersThanSlotsScrollInTheirPlace) {
     useQuestion(14);
-    DialogScript script;
+    ConsultationScript script;
     script.then([](QWidget* dialog) {
         const auto& buttons = static_cast<QuestionDialog*>(dialog)->answerButtons();
         ASSERT_EQ(buttons.size(), 14);
@@ -90,7 +90,7 @@ TEST_F(QuestionDialogTest, MoreAnswersThanSlotsScrollInTheirPlace) {
 
 TEST_F(QuestionDialogTest, OkBeforeChoosingWarnsAndTheLastClickCounts) {
     useQuestion(3);
-    DialogScript script;
+    ConsultationScript script;
     script.then([&](QWidget* dialog) {
         clickControl(dialog, ID_OK);
         EXPECT_TRUE(dialog->isVisible());
@@ -98,14 +98,14 @@ TEST_F(QuestionDialogTest, OkBeforeChoosingWarnsAndTheLastClickCounts) {
         clickInOrder({104, 102, ID_OK})(dialog);
     });
     EXPECT_EQ(ask(), 1);
-    ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].title, "Warning");
-    EXPECT_EQ(script.boxes[0].text, "You must select an answer!");
+    ASSERT_EQ(script.boxes.shown.size(), 1u);
+    EXPECT_EQ(script.boxes.shown[0].title, "Warning");
+    EXPECT_EQ(script.boxes.shown[0].text, "You must select an answer!");
     EXPECT_EQ(questionWindow, nullptr);
 }
 
 TEST_F(QuestionDialogTest, EveryWayOfBreakingOffCountsAsAbort) {
-    const std::vector<std::pair<const char*, DialogScript::Step>> ways = {
+    const std::vector<std::pair<const char*, WindowSteps::Step>> ways = {
         {"Abort", clickInOrder({103, ID_ABORT})},
         {"close request", [](QWidget* dialog) { dialog->close(); }},
         {"quit message", [](QWidget*) { postQuitMessage(0); }},
@@ -114,7 +114,7 @@ TEST_F(QuestionDialogTest, EveryWayOfBreakingOffCountsAsAbort) {
         SCOPED_TRACE(name);
         useQuestion(2);
         clearQuitMessage();
-        DialogScript script;
+        ConsultationScript script;
         script.then(step);
         EXPECT_EQ(ask(), -1);
         EXPECT_TRUE(script.finished());
@@ -133,7 +133,7 @@ TEST_F(QuestionDialogTest, AQuitMessageBeforeTheQuestionAbortsAtOnce) {
 
 TEST_F(QuestionDialogTest, EscapeDoesNotAbort) {
     useQuestion(2);
-    DialogScript script;
+    ConsultationScript script;
     script.then([](QWidget* dialog) {
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_TRUE(dialog->isVisible());
@@ -147,7 +147,7 @@ TEST_F(QuestionDialogTest, WhyShowsTheChainOfRulesAndHelpItsTopic) {
     int16_t stack[4] = {1, 0};
     ruleStack = stack;
     ruleStackTop = 1;
-    DialogScript script;
+    ConsultationScript script;
     QString shown;
     script.then([&](QWidget* dialog) {
         clickInOrder({QUESTION_WHY, ID_HELP})(dialog);
@@ -159,7 +159,7 @@ TEST_F(QuestionDialogTest, WhyShowsTheChainOfRulesAndHelpItsTopic) {
               "The colour tells the weather.\n\n"
               "Trying to validate Decision 1 using Rule 1:\n\nGrey skies bring rain.\n\n"
               "Trying to validate Decision 2 using Rule 2:\n\nRain comes before storms.\n\n");
-    EXPECT_EQ(script.helpTopics, std::vector<int>{3});
+    EXPECT_EQ(script.help.contexts, std::vector<int>{3});
     // The Explanation window outlives the question.
     ASSERT_NE(explanationWindow, nullptr);
     EXPECT_EQ(explanationWindow->parentWidget(), &owner);

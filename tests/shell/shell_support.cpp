@@ -9,9 +9,6 @@ namespace infero::testing {
 void ProgramTest::SetUp() {
     ModelTest::SetUp();
     clearQuitMessage();
-    boxSeam_ = std::make_unique<ScopedMessageBoxAnswerer>(&boxes);
-    fileSeam_ = std::make_unique<ScopedFileDialogAnswerer>(&files);
-    helpSeam_ = std::make_unique<ScopedHelpViewer>(&help);
     Script script;
     clickInNextModal(script, ID_OK, [this](QWidget* modal) {
         firstModalCaption = modal->windowTitle();
@@ -27,9 +24,6 @@ void ProgramTest::TearDown() {
         delete reference->data();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    helpSeam_.reset();
-    fileSeam_.reset();
-    boxSeam_.reset();
     clearQuitMessage();
     ModelTest::TearDown();
 }

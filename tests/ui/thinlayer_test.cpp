@@ -15,7 +15,7 @@
 #include <cstring>
 #include <functional>
 
-#include "shell/shell_support.h"
+#include "gui_support/scripted_people.h"
 #include "ui/controls.h"
 #include "ui/dialogtemplate.h"
 #include "ui/menu.h"
