@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "kb/blocks.h"
 #include "kb/bytereader.h"
@@ -184,9 +183,9 @@ int16_t encodeModel(std::string& out) {
 }  // namespace
 
 int16_t readKnowledgeBase(const char* fileName) {
-    std::vector<unsigned char> bytes;
+    FileBytes bytes;
     if (!readFileBytes(fileName, bytes)) return 0;
-    ByteReader reader{bytes.data(), bytes.size()};
+    ByteReader reader{bytes.data, bytes.size};
     KnowledgeBase model;
     if (!readModel(reader, model)) {
         releaseModel(model);

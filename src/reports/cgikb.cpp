@@ -1,146 +1,118 @@
 #include "reports/cgikb.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <string>
-#include <system_error>
 
+#include "kb/filebytes.h"
 #include "kb/model.h"
 
 namespace infero {
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr size_t kPieceSize = 1 << 16;
 
-const char* textOrEmpty(const char* text) {
-    return text != nullptr ? text : "";
+// Hands the export's text to the file in pieces, so that memory stays small
+// however large the model. The file is a text file of the desktop it came
+// from: every line feed, also the one of a stored CR LF, goes out as CR LF.
+class ExportText {
+public:
+    explicit ExportText(FileSink& sink) : sink_(sink) {}
+
+    ExportText& operator<<(const char* text) {
+        if (text == nullptr) return *this;
+        for (const char* c = text; *c != '\0'; ++c) {
+            if (*c == '\n') pending_ += '\r';
+            pending_ += *c;
+        }
+        if (pending_.size() >= kPieceSize) spill();
+        return *this;
+    }
+    ExportText& operator<<(const std::string& text) { return *this << text.c_str(); }
+    ExportText& operator<<(int count) { return *this << std::to_string(count); }
+
+    bool finish() {
+        spill();
+        return sink_.flush();
+    }
+
+private:
+    void spill() {
+        sink_.append(pending_);
+        pending_.clear();
+    }
+
+    FileSink& sink_;
+    std::string pending_;
+};
+
+// Null texts are written as empty ones.
+void appendElement(ExportText& out, const char* tag, const char* text) {
+    out << "<!" << tag << ">\n" << text << "\n<!/" << tag << ">\n";
 }
 
-void appendElement(std::string& out, const char* tag, const char* text) {
-    out += "<!";
-    out += tag;
-    out += ">\n";
-    out += textOrEmpty(text);
-    out += "\n<!/";
-    out += tag;
-    out += ">\n";
-}
-
-void appendContext(std::string& out) {
+void appendContext(ExportText& out) {
     if (contextText == nullptr) return;
     appendElement(out, "CONTEXT", contextText);
 }
 
-void appendDecisions(std::string& out) {
+void appendDecisions(ExportText& out) {
     if (decisionCount == 0) return;
-    out += "<!DECISIONS" + std::to_string(decisionCount) + ">\n";
+    out << "<!DECISIONS" << decisionCount << ">\n";
     for (int d = 0; d < decisionCount; ++d) {
         // A decision without text stands as "???" for its whole element, so
         // the next tag follows on the same line.
         if (decisions[d].text == nullptr)
-            out += "???";
+            out << "???";
         else
             appendElement(out, "DEC", decisions[d].text);
     }
-    out += "<!/DECISIONS>\n";
+    out << "<!/DECISIONS>\n";
 }
 
-void appendQuestion(std::string& out, const Question& question) {
+void appendQuestion(ExportText& out, const Question& question) {
     appendElement(out, "QUEST", question.text);
-    out += "<!ANSWERS" + std::to_string(question.answerCount) + ">\n";
+    out << "<!ANSWERS" << question.answerCount << ">\n";
     for (int a = 0; a < question.answerCount; ++a) appendElement(out, "ANSWER", question.answers[a]);
-    out += "<!/ANSWERS>\n";
+    out << "<!/ANSWERS>\n";
     appendElement(out, "QUEST?", question.why);
-    out += "\n";
+    out << "\n";
 }
 
-void appendQuestions(std::string& out) {
+void appendQuestions(ExportText& out) {
     if (questionCount == 0) return;
-    out += "<!QUESTIONS" + std::to_string(questionCount) + ">\n";
+    out << "<!QUESTIONS" << questionCount << ">\n";
     for (int q = 0; q < questionCount; ++q) appendQuestion(out, questions[q]);
-    out += "<!/QUESTIONS>\n\n";
+    out << "<!/QUESTIONS>\n\n";
 }
 
-void appendRules(std::string& out) {
+void appendRules(ExportText& out) {
     if (ruleCount == 0) return;
-    out += "<!RULES" + std::to_string(ruleCount) + ">\n";
+    out << "<!RULES" << ruleCount << ">\n";
     for (int r = 0; r < ruleCount; ++r) {
         appendElement(out, "RULE", rules[r].text);
         appendElement(out, "RULE?", rules[r].why);
-        out += "\n";
+        out << "\n";
     }
-    out += "<!/RULES>\n\n";
+    out << "<!/RULES>\n\n";
 }
 
-// The file is a text file of the desktop it came from: every line feed, also
-// the one of a stored CR LF, goes out as CR LF.
-std::string withCrLf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-std::string cgikbText() {
-    std::string out;
+bool writeCgikb(FileSink& sink) {
+    ExportText out(sink);
     appendContext(out);
     appendDecisions(out);
-    out += "\n";
+    out << "\n";
     appendQuestions(out);
     appendRules(out);
-    return withCrLf(out);
-}
-
-enum class Written { NotOpened, Failed, Complete };
-
-Written writeFile(const fs::path& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return Written::NotOpened;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed ? Written::Complete : Written::Failed;
-}
-
-bool writeDirectly(const fs::path& path, const std::string& bytes) {
-    return writeFile(path, bytes) == Written::Complete;
-}
-
-// An existing export is replaced only once the new one is complete, so a full
-// disk leaves the old file as it was. Devices and pipes are written directly,
-// and so is a file in a folder that takes no new file.
-bool replaceFile(const char* fileName, const std::string& bytes) {
-    std::error_code error;
-    fs::path target = fileName;
-    const fs::file_status status = fs::status(target, error);
-    const bool exists = fs::exists(status);
-    if (exists && !fs::is_regular_file(status)) return writeDirectly(target, bytes);
-    if (exists) {
-        target = fs::canonical(target, error);
-        if (error) return false;
-    }
-    fs::path partial = target;
-    partial += ".partial";
-    const Written written = writeFile(partial, bytes);
-    if (written == Written::NotOpened) return writeDirectly(target, bytes);
-    if (written == Written::Failed) {
-        fs::remove(partial, error);
-        return false;
-    }
-    if (exists) fs::permissions(partial, status.permissions(), error);
-    fs::rename(partial, target, error);
-    if (!error) return true;
-    fs::remove(partial, error);
-    return false;
+    return out.finish();
 }
 
 }  // namespace
 
+// The export replaces an existing file only once the new one is complete, as
+// a save does, so whatever fails leaves the old file as it was.
 int16_t exportCgikb(const char* fileName) {
-    if (!replaceFile(fileName, cgikbText())) {
+    if (!replaceFileContents(fileName, writeCgikb)) {
         setErrorText("Couldn't write to file!");
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "kb/model.h"
 #include "reports/pet_model.h"
 #include "support/model_fixture.h"
+#include "support/unprivileged.h"
 
 namespace infero {
 namespace {
@@ -161,12 +163,83 @@ TEST_F(CgikbTest, UnwritablePlacesAreRefused) {
     expectRefused(file);
 }
 
-TEST_F(CgikbTest, ReadOnlyFolderStillLetsAnExistingFileBeRewritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    writeBytes(file, "old");
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    installTestModel({{}, {}, {}, {}});
-    EXPECT_EQ(exported(), "\r\n");
+// Runs in a child without root's rights: exits 0 when the export is refused
+// with the message.
+[[noreturn]] void exportAsUser(const fs::path& path) {
+    if (!testing::becomeUnprivileged()) std::exit(2);
+    const bool refused = exportCgikb(path.c_str()) == 0;
+    std::exit(refused && std::strcmp(errorText, "Couldn't write to file!") == 0 ? 0 : 1);
+}
+
+// Without a temporary file beside it the export could only write over the old
+// file in place, and a failure half-way would lose it.
+TEST_F(CgikbTest, FolderThatTakesNoNewFileRefusesAndKeepsTheOldFile) {
+    writeBytes(file, "the old export");
+    fs::permissions(file, fs::perms::all);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    if (geteuid() != 0) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    installTestModel(testing::petModel());
+    EXPECT_EXIT(exportAsUser(file), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readBytes(file), "the old export");
+}
+
+// Names beside the target that an export once used for its temporary file are
+// the user's files like any other: neither written through nor removed.
+TEST_F(CgikbTest, NeighboursOfTheTargetAreLeftAlone) {
+    const fs::path elsewhere = folder / "elsewhere.txt";
+    writeBytes(elsewhere, "someone else's");
+    fs::create_symlink(elsewhere, folder / "export.txt.partial");
+    writeBytes(folder / "notes.txt.partial", "the user's notes");
+    installTestModel(testing::petModel());
+    for (const char* name : {"export.txt", "notes.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(exportCgikb((folder / name).c_str()), 1) << errorText;
+        EXPECT_EQ(readBytes(folder / name), kPetExport);
+        EXPECT_FALSE(fs::is_symlink(folder / name));
+    }
+    EXPECT_EQ(readBytes(elsewhere), "someone else's");
+    EXPECT_TRUE(fs::is_symlink(folder / "export.txt.partial"));
+    EXPECT_EQ(readBytes(folder / "notes.txt.partial"), "the user's notes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5);
+}
+
+// A pipe nobody reads would hold the export for ever.
+TEST_F(CgikbTest, PipeIsRefusedAtOnce) {
+    const fs::path pipe = folder / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    installTestModel(testing::petModel());
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            const bool refused = exportCgikb(pipe.c_str()) == 0;
+            std::exit(refused && std::strcmp(errorText, "Couldn't write to file!") == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+// Runs in a child, which leaves its working folder more than PATH_MAX bytes
+// deep: exports there twice by a relative name, then removes what it made.
+[[noreturn]] void exportTwiceInADeepFolder(const fs::path& top) {
+    if (::chdir(top.c_str()) != 0) std::exit(2);
+    const std::string level(200, 'd');
+    constexpr int kLevels = 25;
+    for (int i = 0; i < kLevels; ++i)
+        if (::mkdir(level.c_str(), 0700) != 0 || ::chdir(level.c_str()) != 0) std::exit(2);
+    bool exported = true;
+    for (int round = 0; round < 2; ++round) {
+        exported = exported && exportCgikb("export.txt") == 1 && readBytes("export.txt") == kPetExport;
+    }
+    ::unlink("export.txt");
+    for (int i = 0; i < kLevels; ++i)
+        if (::chdir("..") != 0 || ::rmdir(level.c_str()) != 0) std::exit(2);
+    std::exit(exported ? 0 : 1);
+}
+
+TEST_F(CgikbTest, DeepWorkingFolderTakesAnExportAgainAndAgain) {
+    installTestModel(testing::petModel());
+    EXPECT_EXIT(exportTwiceInADeepFolder(folder), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CgikbTest, FailureOnCloseIsRefused) {
@@ -184,12 +257,21 @@ TEST_F(CgikbTest, FailureOnCloseIsRefused) {
     std::exit(refused && std::strcmp(errorText, "Couldn't write to file!") == 0 ? 0 : 1);
 }
 
+// Also where the file's name leaves no room in a folder entry for the
+// temporary file's own name to follow it whole.
 TEST_F(CgikbTest, FullDiskIsRefusedAndKeepsTheOldFile) {
-    writeBytes(file, "the old export");
     installTestModel(testing::petModel());
-    EXPECT_EXIT(exportUnderFileSizeLimit(file, 100), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(readBytes(file), "the old export");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    for (const std::string& name : {std::string("export.txt"), std::string(250, 'x') + ".txt"}) {
+        SCOPED_TRACE(name.size());
+        const fs::path target = folder / name;
+        writeBytes(target, "the old export");
+        EXPECT_EXIT(exportUnderFileSizeLimit(target, 100), ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(readBytes(target), "the old export");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        EXPECT_EQ(exportCgikb(target.c_str()), 1) << errorText;
+        EXPECT_EQ(readBytes(target), kPetExport);
+        fs::remove(target);
+    }
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "kb/model.h"
-#include "ui/messages.h"
 #include "shell_support.h"
 #include "support/model_fixture.h"
+#include "ui/messages.h"
 
 namespace infero::testing {
 namespace {
@@ -63,6 +63,18 @@ protected:
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"model.rkb"});
     }
 
+    // Runs the command with files limited to 4096 bytes.
+    void commandOnAFullDisk(int id) {
+        const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        const rlimit small{4096, previous.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        command(id);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        ::signal(SIGXFSZ, previousHandler);
+    }
+
     QTemporaryDir folder;
     const QString oldFile = folder.filePath("model.rkb");
     const std::string oldBytes = "DXAQINFERO\0\0\0\0\0\0\0\0"s;
@@ -83,14 +95,7 @@ TEST_F(SaveFailureTest, SaveToPlacesThatCannotBeWritten) {
 TEST_F(SaveFailureTest, SaveAsOntoAFullDisk) {
     files.choices.push_back(oldFile);
     boxes.answers = {ANSWER_OK, ANSWER_OK};  // overwrite, then the error
-    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    const rlimit small{4096, previous.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    command(CMD_SAVE_AS);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    ::signal(SIGXFSZ, previousHandler);
+    commandOnAFullDisk(CMD_SAVE_AS);
 
     const auto errors = std::count_if(boxes.shown.begin(), boxes.shown.end(),
                                       [](const ShownBox& box) { return box.title == "Error"; });
@@ -99,6 +104,21 @@ TEST_F(SaveFailureTest, SaveAsOntoAFullDisk) {
     EXPECT_EQ(boxes.shown.back().text, "Could not write file! The disk may be full.");
     boxes.shown.erase(boxes.shown.begin(), boxes.shown.end() - 1);
     expectOneError("Could not write file! The disk may be full.");
+}
+
+// A name this long leaves no room for a temporary name that holds it whole.
+TEST_F(SaveFailureTest, ExportOntoAFullDiskKeepsTheOldExport) {
+    const QString name = QString(250, 'x') + ".txt";
+    const QString oldExport = folder.filePath(name);
+    writeBytes(oldExport, "the old export");
+    files.choices.push_back(oldExport);
+    boxes.answers = {ANSWER_OK, ANSWER_OK};  // overwrite, then the error
+    commandOnAFullDisk(CMD_EXPORT);
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().title, "Error");
+    EXPECT_EQ(boxes.shown.back().text, "Couldn't write to file!");
+    EXPECT_EQ(bytesOf(oldExport), "the old export");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"model.rkb", name}));
 }
 
 }  // namespace
