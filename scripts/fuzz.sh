@@ -27,6 +27,7 @@ declare -A max_len=(
   [consult]=8192
   [differential]=4096
   [reports]=8192
+  [modeltext]=8192
   [dib]=8192
 )
 

@@ -7,14 +7,23 @@
 namespace infero {
 
 const char* const kUsage =
-    "Usage: infero-cli [--raw] COMMAND FILE.rkb ...\n"
+    "Usage: infero-cli [--raw] COMMAND FILE ...\n"
+    "\n"
+    "A model FILE is an .rkb file or the model's text form (see to-text).\n"
     "\n"
     "Commands:\n"
-    "  compile FILE.rkb            compile every rule and show its code or its error\n"
-    "  check FILE.rkb              compile every rule and show only the errors\n"
-    "  list FILE.rkb               write the listing of the whole model\n"
-    "  export FILE.rkb OUT.txt     write the model as CGIKB text to OUT.txt\n"
-    "  consult FILE.rkb [OPTIONS]  consult the model\n"
+    "  compile FILE                compile every rule and show its code or its error\n"
+    "  check FILE                  compile every rule and show only the errors\n"
+    "  lint FILE                   find the mistakes of a model before it is consulted\n"
+    "  list FILE                   write the listing of the whole model\n"
+    "  export FILE OUT.txt         write the model as CGIKB text to OUT.txt\n"
+    "  to-text FILE                write the model in its text form\n"
+    "  from-text FILE.txt OUT.rkb  build the .rkb file of a model's text form\n"
+    "  consult FILE [OPTIONS]      consult the model\n"
+    "  test SUITE                  run the cases of a test suite\n"
+    "  test --generate FILE        write a suite that tries every rule both ways\n"
+    "  why-not FILE --answers ... D  the fewest answer changes that reach decision D\n"
+    "                              (or, when it is reached, that block it)\n"
     "\n"
     "Consult options:\n"
     "  --answers Q:A[,Q:A...]  answer question Q with answer A; any other question aborts\n"
@@ -22,15 +31,20 @@ const char* const kUsage =
     "  --short-circuit on|off  Short Circuit Optimization (default on)\n"
     "  --depth on|off          Decision Depth Optimization (default off)\n"
     "  --trail PATH|-          write the trail to PATH, or to standard output for -\n"
-    "Without --answers and --stop-at every question and decision is put to you.\n"
+    "  --json                  write the decisions reached and the report as JSON\n"
+    "Without --answers and --stop-at every question and decision is put to you; with\n"
+    "them the decisions reached are written to standard output. Questions and answers\n"
+    "are numbers, or @name and @name=answer for a text model with names.\n"
+    "why-not takes --answers, --short-circuit and --depth.\n"
     "\n"
     "Options:\n"
     "  --raw                   write model texts as stored (Windows-1252), not as UTF-8\n"
     "  --help                  show this text\n"
     "\n"
-    "Exit status: 0 done; 1 a rule did not compile, the listing is too big or the\n"
-    "export failed; 2 wrong call; 64 a rule did not compile before a consultation;\n"
-    "65 the model file cannot be read. A consultation exits with its result code.\n";
+    "Exit status: 0 done; 1 a rule did not compile, lint found an error, a test case\n"
+    "failed, the text form has an error, the listing is too big or the export failed;\n"
+    "2 wrong call; 64 a rule did not compile before a consultation; 65 the model\n"
+    "file cannot be read. A consultation exits with its result code.\n";
 
 namespace {
 
@@ -42,7 +56,8 @@ struct Parser {
     std::string& problem;
     Arguments arguments;
     std::vector<std::string_view> positional;
-    bool consultOptionSeen = false;
+    bool consultOptionSeen = false;  // an option of consult or why-not
+    bool consultOnlySeen = false;    // an option of consult only
     bool helpAsked = false;
 
     bool fail(std::string message) {
@@ -76,11 +91,28 @@ struct Parser {
         return error == std::errc() && stop == end && !text.empty();
     }
 
+    // @question=answer or @question:answer, both by name or number.
+    bool namedAnswer(std::string_view pair) {
+        const size_t split = pair.find_first_of("=:");
+        if (pair.size() < 2 || split == std::string_view::npos || split < 2 || split + 1 >= pair.size())
+            return fail("--answers takes Q:A or @question=answer, not '" + std::string(pair) + "'");
+        arguments.namedAnswers.emplace_back(std::string(pair.substr(1, split - 1)),
+                                            std::string(pair.substr(split + 1)));
+        return true;
+    }
+
     bool answerList(std::string_view value) {
         arguments.answers.clear();
+        arguments.namedAnswers.clear();
         while (!value.empty()) {
             const size_t comma = value.find(',');
             const std::string_view pair = value.substr(0, comma);
+            if (!pair.empty() && pair[0] == '@') {
+                if (!namedAnswer(pair)) return false;
+                if (comma == std::string_view::npos) break;
+                value.remove_prefix(comma + 1);
+                continue;
+            }
             const size_t colon = pair.find(':');
             long question = 0;
             long answer = 0;
@@ -98,6 +130,7 @@ struct Parser {
 
     bool consultOption(std::string_view name, std::string_view value) {
         consultOptionSeen = true;
+        if (name != "--answers" && name != "--short-circuit" && name != "--depth") consultOnlySeen = true;
         if (name == "--answers") {
             arguments.scripted = true;
             return answerList(value);
@@ -132,6 +165,15 @@ struct Parser {
             arguments.raw = true;
             return true;
         }
+        if (name == "--json") {
+            arguments.json = true;
+            consultOptionSeen = consultOnlySeen = true;
+            return true;
+        }
+        if (name == "--generate") {
+            arguments.generate = true;
+            return true;
+        }
         if (name == "--help" || name == "-h") {
             helpAsked = true;
             return true;
@@ -154,31 +196,38 @@ struct Parser {
         return true;
     }
 
+    struct CommandName {
+        const char* name;
+        Command command;
+        size_t files;  // positional words after the command
+        const char* shape;
+    };
+
     bool command() {
+        static const CommandName kCommands[] = {
+            {"compile", Command::Compile, 1, " takes one model file"},
+            {"check", Command::Check, 1, " takes one model file"},
+            {"list", Command::List, 1, " takes one model file"},
+            {"export", Command::Export, 2, " takes a model file and an output file"},
+            {"to-text", Command::ToText, 1, " takes one model file"},
+            {"from-text", Command::FromText, 2, " takes a text file and the .rkb file to write"},
+            {"consult", Command::Consult, 1, " takes one model file"},
+        };
         if (positional.empty()) return fail("no command given");
         const std::string_view name = positional[0];
-        size_t files = 1;
-        if (name == "compile") {
-            arguments.command = Command::Compile;
-        } else if (name == "check") {
-            arguments.command = Command::Check;
-        } else if (name == "list") {
-            arguments.command = Command::List;
-        } else if (name == "export") {
-            arguments.command = Command::Export;
-            files = 2;
-        } else if (name == "consult") {
-            arguments.command = Command::Consult;
-        } else {
-            return fail("unknown command '" + std::string(name) + "'");
-        }
-        if (positional.size() - 1 != files)
-            return fail(std::string(name) +
-                        (files == 1 ? " takes one model file" : " takes a model file and an output file"));
-        if (consultOptionSeen && arguments.command != Command::Consult)
+        const CommandName* found = nullptr;
+        for (const CommandName& c : kCommands)
+            if (name == c.name) found = &c;
+        if (found == nullptr) return fail("unknown command '" + std::string(name) + "'");
+        arguments.command = found->command;
+        if (positional.size() - 1 != found->files) return fail(std::string(name) + found->shape);
+        const bool consults = arguments.command == Command::Consult;
+        if ((consultOptionSeen && !consults) || (consultOnlySeen && arguments.command != Command::Consult))
             return fail("the consult options are for consult only");
+        if (arguments.json && arguments.trailPath == "-")
+            return fail("--json and --trail - would both write to standard output");
         arguments.modelFile = std::string(positional[1]);
-        if (files == 2) arguments.exportFile = std::string(positional[2]);
+        if (found->files == 2) arguments.exportFile = std::string(positional[2]);
         return true;
     }
 };

@@ -4,23 +4,32 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace infero {
 
-enum class Command { Help, Compile, Check, List, Export, Consult };
+enum class Command { Help, Compile, Check, List, Export, Consult, ToText, FromText };
 
 struct Arguments {
     Command command = Command::Help;
     std::string modelFile;
-    std::string exportFile;
+    std::string exportFile;  // export and from-text: the file written
     bool raw = false;
     // consult only
     bool scripted = false;       // --answers or --stop-at given: nobody is asked
     std::map<int, int> answers;  // question number -> answer number
-    long stopAt = 0;             // the announcement that answers stop; 0 never
+    // @question=answer pairs, resolved once the model's names are known
+    std::vector<std::pair<std::string, std::string>> namedAnswers;
+    long stopAt = 0;  // the announcement that answers stop; 0 never
     bool shortCircuit = true;
     bool depthOptimization = false;
     std::optional<std::string> trailPath;  // "-" is standard output
+    bool json = false;                     // the decisions reached as JSON
+    // test only
+    bool generate = false;  // write a suite for the model instead of running one
+    // why-not only: the decision, as D5, 5 or @name
+    std::string decision;
 };
 
 // Reads the command line; on a wrong call gives nothing and says why in problem.

@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/output.h"
+#include "text/modeltext.h"
 
 namespace infero {
 
@@ -17,9 +18,12 @@ int runCheckCommand(const Arguments& arguments, const TextOutput& output);
 int runListCommand(const Arguments& arguments, const TextOutput& output);
 int runExportCommand(const Arguments& arguments, const TextOutput& output);
 int runConsultCommand(const Arguments& arguments, const TextOutput& output);
+int runToTextCommand(const Arguments& arguments, const TextOutput& output);
+int runFromTextCommand(const Arguments& arguments, const TextOutput& output);
 
-// Reads the model file into memory as the Load command does; false, with the
-// reader's message on standard error, when it cannot be read.
-bool loadModel(const Arguments& arguments, const TextOutput& output);
+// Reads the model file (.rkb or text form) into memory as the Load command
+// does; false, with the reader's message on standard error, when it cannot be
+// read. info, when given, receives the short names of a text model.
+bool loadModel(const Arguments& arguments, const TextOutput& output, ModelTextInfo* info = nullptr);
 
 }  // namespace infero

@@ -27,6 +27,10 @@ int runCommand(const Arguments& arguments, const TextOutput& output) {
             return runExportCommand(arguments, output);
         case Command::Consult:
             return runConsultCommand(arguments, output);
+        case Command::ToText:
+            return runToTextCommand(arguments, output);
+        case Command::FromText:
+            return runFromTextCommand(arguments, output);
     }
     return kExitWrongCall;
 }

@@ -14,7 +14,7 @@ TEST(UsageTest, HelpGoesToStandardOutput) {
         const CliRun run = runCli({help});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out.rfind("Usage: infero-cli", 0), 0u) << run.out;
-        EXPECT_NE(run.out.find("consult FILE.rkb"), std::string::npos);
+        EXPECT_NE(run.out.find("consult FILE [OPTIONS]"), std::string::npos);
         EXPECT_EQ(run.err, "");
     }
 }

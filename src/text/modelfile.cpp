@@ -1,0 +1,45 @@
+#include "text/modelfile.h"
+
+#include <vector>
+
+#include "kb/filebytes.h"
+#include "kb/kbfile.h"
+#include "kb/model.h"
+
+namespace infero {
+
+namespace {
+
+bool looksLikeRkb(const std::string& fileName, const std::vector<unsigned char>& bytes) {
+    static const char kMagicStart[] = "DXAQ";
+    if (bytes.size() >= 4 && std::equal(kMagicStart, kMagicStart + 4, bytes.begin())) return true;
+    return fileName.size() >= 4 && fileName.compare(fileName.size() - 4, 4, ".rkb") == 0;
+}
+
+}  // namespace
+
+bool readModelFile(const std::string& fileName, ModelTextInfo& info, std::string& problem) {
+    std::vector<unsigned char> bytes;
+    if (readFileBytes(fileName.c_str(), bytes) == 0) {
+        problem = errorText;
+        return false;
+    }
+    if (looksLikeRkb(fileName, bytes)) {
+        if (readKnowledgeBase(fileName.c_str()) == 0) {
+            problem = errorText;
+            return false;
+        }
+        info = ModelTextInfo{};
+        info.decisionNames.resize(decisionCount);
+        info.questionNames.resize(questionCount);
+        for (int q = 0; q < questionCount; ++q) info.answerNames.emplace_back(questions[q].answerCount);
+        return true;
+    }
+    KnowledgeBase model;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!modelFromText(text, fileName, model, info, problem)) return false;
+    installModel(model);
+    return true;
+}
+
+}  // namespace infero
