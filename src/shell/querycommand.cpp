@@ -1,5 +1,4 @@
 // Query: compile every rule, run one consultation through the dialogs, report.
-#include "consult/dialogexchanges.h"
 #include "engine/consultation.h"
 #include "engine/exchanges.h"
 #include "kb/model.h"
@@ -58,10 +57,10 @@ void queryCommand(QWidget* owner) {
     closeModelWindows();
     if (!compileAllRules(owner)) return;
 
+    std::unique_ptr<ConsultationExchanges> dialogs = openConsultationExchanges(owner);
     consulting = 1;
     {
-        DialogExchanges dialogs(owner);
-        ScopedExchanges serving(&dialogs);
+        ScopedExchanges serving(dialogs.get());
         runConsultation();
     }
     consulting = 0;

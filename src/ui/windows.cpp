@@ -14,6 +14,11 @@ QPointer<QWidget> decisionWindow;
 
 namespace {
 
+ExchangesOpener& exchangesOpener() {
+    static ExchangesOpener registered;
+    return registered;
+}
+
 std::map<ModelWindow, WindowOpener>& openers() {
     static std::map<ModelWindow, WindowOpener> registered;
     return registered;
@@ -64,6 +69,15 @@ QWidget* openModelWindow(ModelWindow kind, QWidget* owner) {
     reference = found->second(owner);
     bringToFront(reference);
     return reference;
+}
+
+void registerConsultationExchanges(ExchangesOpener opener) {
+    exchangesOpener() = std::move(opener);
+}
+
+std::unique_ptr<ConsultationExchanges> openConsultationExchanges(QWidget* owner) {
+    if (!exchangesOpener()) return nullptr;
+    return exchangesOpener()(owner);
 }
 
 }  // namespace infero

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+#include "engine/exchanges.h"
 
 namespace infero {
 
@@ -35,5 +38,13 @@ void registerWindowOpener(ModelWindow kind, WindowOpener opener);
 // Opens the window into its reference and shows it, or brings it to the
 // front when it is open already. Null when no opener is registered.
 QWidget* openModelWindow(ModelWindow kind, QWidget* owner);
+
+// The exchanges through which the Query command's consultation meets the
+// user, registered at start-up by the room of the consultation's dialogs:
+// given the owner, new exchanges for one consultation. Null when none is
+// registered.
+using ExchangesOpener = std::function<std::unique_ptr<ConsultationExchanges>(QWidget* owner)>;
+void registerConsultationExchanges(ExchangesOpener opener);
+std::unique_ptr<ConsultationExchanges> openConsultationExchanges(QWidget* owner);
 
 }  // namespace infero

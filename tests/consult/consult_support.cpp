@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "app/openers.h"
 #include "engine/consultation.h"
 #include "engine/exchanges.h"
 #include "ui/controls.h"
@@ -29,6 +30,7 @@ void ConsultWindowsTest::SetUp() {
     ModelTest::SetUp();
     closeConsultWindows();
     clearQuitMessage();
+    registerWindowOpeners();
 }
 
 void ConsultWindowsTest::TearDown() {

@@ -1,5 +1,6 @@
 #include "shell_support.h"
 
+#include "app/openers.h"
 #include "engine/trail.h"
 #include "ui/messages.h"
 #include "ui/windows.h"
@@ -14,6 +15,7 @@ void ProgramTest::SetUp() {
         firstModalCaption = modal->windowTitle();
         mainWindowShownUnderIt = window && window->isVisible();
     });
+    registerWindowOpeners();
     window = startProgram();
     ASSERT_TRUE(waitFor([&] { return script.done() && !QApplication::activeModalWidget(); }));
 }

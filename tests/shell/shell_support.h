@@ -35,7 +35,7 @@ protected:
     }
 };
 
-// The program as start-up leaves it, with the About box it opens first
+// The program as start-up leaves it, with the real window openers, the About box it opens first
 // closed, and scripted people at every seam.
 class ProgramTest : public ModelTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "app/openers.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     // and keeps the old file, rather than end the program with unsaved work.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
+    infero::registerWindowOpeners();
     std::unique_ptr<infero::MainWindow> window = infero::startProgram();
     return infero::runMessageLoop();
 }
