@@ -2,7 +2,9 @@
 // and questions. After each one every rule that compiled before compiles to
 // the same code, with its literal rows and THEN decision renumbered as the
 // operation says (references to the deleted record becoming 0). Rules of
-// arbitrary bytes take part too; they only have to survive.
+// arbitrary bytes take part too; they only have to survive. Every rule text,
+// of either kind, must come out byte for byte as rewriting the numbers one
+// at a time gives it, each rewrite searching the text again from its start.
 #include <cstring>
 #include <functional>
 #include <string>
@@ -87,6 +89,46 @@ Structure expectedAfter(Structure s, bool decisionsChanged, const std::function<
     return s;
 }
 
+// The plain rewriting: one number after another, each reference found anew.
+size_t plainFind(const std::string& text, const std::string& pattern) {
+    size_t at = text.find(pattern);
+    while (at != std::string::npos && at + pattern.size() < text.size() && text[at + pattern.size()] >= '0' &&
+           text[at + pattern.size()] <= '9')
+        at = text.find(pattern, at + 1);
+    return at;
+}
+
+void plainRewrite(std::string& text, char lower, char upper, int n, const std::string& replacement) {
+    const std::string lowerPattern = lower + std::to_string(n);
+    const std::string upperPattern = upper + std::to_string(n);
+    for (;;) {
+        size_t at = plainFind(text, lowerPattern);
+        if (at == std::string::npos) at = plainFind(text, upperPattern);
+        if (at == std::string::npos) return;
+        text.replace(at, lowerPattern.size(), replacement);
+    }
+}
+
+std::string plainRenumbering(std::string text, bool decisionsChanged, int count, int first, int direction) {
+    const char lower = decisionsChanged ? 'd' : 'q';
+    const char upper = decisionsChanged ? 'D' : 'Q';
+    if (direction == 1) {
+        for (int n = count - 1; n >= first; --n)
+            plainRewrite(text, lower, upper, n, lower + std::to_string(n + 1));
+    } else {
+        plainRewrite(text, lower, upper, first - 1, std::string(1, lower) + "?");
+        for (int n = first; n <= count + 1; ++n)
+            plainRewrite(text, lower, upper, n, lower + std::to_string(n - 1));
+    }
+    return text;
+}
+
+std::vector<std::string> ruleTexts() {
+    std::vector<std::string> texts;
+    for (int r = 0; r < ruleCount; ++r) texts.emplace_back(rules[r].text != nullptr ? rules[r].text : "");
+    return texts;
+}
+
 struct Operation {
     bool onDecisions;
     bool insert;
@@ -99,6 +141,10 @@ bool applyOperation(const Operation& op) {
     if (!op.insert && op.position > count) return false;
     const int oldCount = count;
     count = static_cast<int16_t>(op.insert ? oldCount + 1 : oldCount - 1);
+    std::vector<std::string> expected = ruleTexts();
+    for (std::string& text : expected)
+        text = plainRenumbering(text, op.onDecisions, count, op.insert ? op.position : op.position + 1,
+                                op.insert ? 1 : -1);
     const int at = op.position - 1;
     if (op.onDecisions) {
         if (!op.insert && decisions[at].text != nullptr) freeBlock(decisions[at].text);
@@ -116,6 +162,8 @@ bool applyOperation(const Operation& op) {
         renumberQuestions(static_cast<int16_t>(op.insert ? op.position : op.position + 1),
                           static_cast<int16_t>(op.insert ? 1 : -1));
     }
+    if (ruleTexts() != expected)
+        failCheck("renumbering gave other texts than rewriting one number at a time");
     return true;
 }
 

@@ -150,6 +150,31 @@ TEST_F(RenumberTest, ListenerHearsOfEveryRenumbering) {
     EXPECT_EQ(refreshCount, 2);
 }
 
+TEST_F(RenumberTest, RemovingAnAnswerRenumbersOnlyThatQuestionsAnswers) {
+    installDecisionModel(1, {"IF q3a2 and q3a3 or Q3A4 THEN D1", "IF q13a3 or q3a1 or q3a10 THEN D1",
+                             "IF q2a3 or q3a02 or q3 a3 THEN D1"});
+    std::vector<RuleTextChange> changes;
+    renumberAnswers(3, 2, &changes);
+    EXPECT_EQ(ruleTexts(), (std::vector<std::string>{"IF q3a? and q3a2 or q3a3 THEN D1",
+                                                     "IF q13a3 or q3a1 or q3a9 THEN D1",
+                                                     "IF q2a3 or q3a02 or q3 a3 THEN D1"}));
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].rule, 0);
+    EXPECT_EQ(changes[0].before, "IF q3a2 and q3a3 or Q3A4 THEN D1");
+    EXPECT_EQ(changes[1].after, "IF q13a3 or q3a1 or q3a9 THEN D1");
+}
+
+TEST_F(RenumberTest, ChangesNameEveryRewrittenTextOnce) {
+    installDecisionModel(6, {"IF d1 THEN D5", "IF q1a1 THEN D1", "IF d2 or d3 or d4 THEN D5"});
+    std::vector<RuleTextChange> changes;
+    renumberDecisions(2, 1, &changes);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].rule, 0);
+    EXPECT_EQ(changes[0].after, "IF d1 THEN d6");
+    EXPECT_EQ(changes[1].rule, 2);
+    EXPECT_EQ(changes[1].after, "IF d3 or d4 or d5 THEN d6");
+}
+
 struct FindCase {
     const char* text;
     const char* pattern;
