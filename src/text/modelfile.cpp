@@ -1,6 +1,6 @@
 #include "text/modelfile.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "kb/filebytes.h"
 #include "kb/kbfile.h"
@@ -10,16 +10,16 @@ namespace infero {
 
 namespace {
 
-bool looksLikeRkb(const std::string& fileName, const std::vector<unsigned char>& bytes) {
+bool looksLikeRkb(const std::string& fileName, const FileBytes& bytes) {
     static const char kMagicStart[] = "DXAQ";
-    if (bytes.size() >= 4 && std::equal(kMagicStart, kMagicStart + 4, bytes.begin())) return true;
+    if (bytes.size >= 4 && std::equal(kMagicStart, kMagicStart + 4, bytes.data)) return true;
     return fileName.size() >= 4 && fileName.compare(fileName.size() - 4, 4, ".rkb") == 0;
 }
 
 }  // namespace
 
 bool readModelFile(const std::string& fileName, ModelTextInfo& info, std::string& problem) {
-    std::vector<unsigned char> bytes;
+    FileBytes bytes;
     if (readFileBytes(fileName.c_str(), bytes) == 0) {
         problem = errorText;
         return false;
@@ -36,7 +36,7 @@ bool readModelFile(const std::string& fileName, ModelTextInfo& info, std::string
         return true;
     }
     KnowledgeBase model;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data), bytes.size);
     if (!modelFromText(text, fileName, model, info, problem)) return false;
     installModel(model);
     return true;
