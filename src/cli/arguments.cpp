@@ -40,6 +40,7 @@ const char* const kUsage =
     "Options:\n"
     "  --raw                   write model texts as stored (Windows-1252), not as UTF-8\n"
     "  --help                  show this text\n"
+    "  --version               show the version\n"
     "\n"
     "Exit status: 0 done; 1 a rule did not compile, lint found an error, a test case\n"
     "failed, the text form has an error, the listing is too big or the export failed;\n"
@@ -59,6 +60,7 @@ struct Parser {
     bool consultOptionSeen = false;  // an option of consult or why-not
     bool consultOnlySeen = false;    // an option of consult only
     bool helpAsked = false;
+    bool versionAsked = false;
 
     bool fail(std::string message) {
         problem = std::move(message);
@@ -178,6 +180,10 @@ struct Parser {
             helpAsked = true;
             return true;
         }
+        if (name == "--version") {
+            versionAsked = true;
+            return true;
+        }
         return fail("unknown option " + std::string(word));
     }
 
@@ -238,6 +244,11 @@ std::optional<Arguments> parseArguments(int argc, char** argv, std::string& prob
     Parser parser(argc, argv, problem);
     if (!parser.readWords()) return std::nullopt;
     if (parser.helpAsked) return Arguments{};
+    if (parser.versionAsked) {
+        Arguments version;
+        version.command = Command::Version;
+        return version;
+    }
     if (!parser.command()) return std::nullopt;
     return parser.arguments;
 }

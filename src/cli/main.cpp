@@ -17,6 +17,9 @@ int runCommand(const Arguments& arguments, const TextOutput& output) {
         case Command::Help:
             output.out(kUsage);
             return 0;
+        case Command::Version:
+            output.out("infero-cli " INFERO_VERSION "\n");
+            return 0;
         case Command::Compile:
             return runCompileCommand(arguments, output);
         case Command::Check:

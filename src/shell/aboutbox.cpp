@@ -1,5 +1,7 @@
 #include "shell/aboutbox.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPainter>
 #include <QPointer>
 
@@ -38,8 +40,11 @@ protected:
 
 }  // namespace
 
+// The installed copy is found from the program's own place, not from the
+// prefix it was built for, so a moved installation still finds it.
 QStringList aboutPictureFiles() {
-    return {kAboutPictureName, QStringLiteral(INFERO_DATA_DIR "/") + kAboutPictureName,
+    const QString installed = QCoreApplication::applicationDirPath() + "/../share/infero/";
+    return {kAboutPictureName, QDir::cleanPath(installed + kAboutPictureName),
             QStringLiteral(INFERO_SOURCE_RESOURCES "/") + kAboutPictureName};
 }
 

@@ -17,8 +17,9 @@ constexpr int ID_ABOUT_PICTURE = 2021;
 extern Picture aboutPicture;
 
 // Where the picture is looked for, first to last: the current directory (the
-// bare file name), then the program's data folder, then its source resources
-// (for a run from the build tree).
+// bare file name), then share/infero beside the folder that holds the
+// program (wherever it was installed), then its source resources (for a run
+// from the build tree).
 QStringList aboutPictureFiles();
 
 // Draws the About picture at its own size from the top-left corner, on white.

@@ -9,6 +9,8 @@ namespace infero {
 
 void newCommand(QWidget* owner);
 void loadCommand(QWidget* owner);
+// Load's steps from the chosen file on: for a file named on the command line.
+void loadModelFile(QWidget* owner, const QString& path);
 void saveCommand(QWidget* owner);
 void saveAsCommand(QWidget* owner);
 void exportCommand(QWidget* owner);

@@ -87,19 +87,15 @@ void newCommand(QWidget* owner) {
     openModelWindow(ModelWindow::Builder, owner);
 }
 
-void loadCommand(QWidget* owner) {
-    if (consulting) return;
-    if (modelLoaded) {
-        if (!confirm(owner, "Are you sure you want to load a new model?")) return;
-        if (!askToSaveChanges(owner)) return;
-        closeModelWindows();
-    }
+namespace {
+
+// Load once the file is chosen: the caption, the trail, the reader, the
+// Builder; a failure keeps the model in memory under its own name.
+void loadChosenFile(QWidget* owner, const char* chosen) {
+    const QString previousCaption = owner->windowTitle();
     char previousFileName[sizeof modelFileName];
     std::memcpy(previousFileName, modelFileName, sizeof modelFileName);
-    QString previousCaption = owner->windowTitle();
-    if (!askOpenFileName(owner, kModelFilter, kModelExtension, modelFileName, sizeof modelFileName,
-                         kDialogTitle))
-        return;
+    copyFileName(modelFileName, sizeof modelFileName, chosen);
     showModelFileName(owner);
     replaceTrail("The model is not running yet.", kTrailBlockSize);
     if (readKnowledgeBase(modelFileName)) {
@@ -114,6 +110,35 @@ void loadCommand(QWidget* owner) {
         owner->setWindowTitle(previousCaption);
     }
     modelChanged = 0;
+}
+
+// Load before the file is chosen: not while consulting, and a loaded model
+// is given up only with the user's consent.
+bool readyToLoad(QWidget* owner) {
+    if (consulting) return false;
+    if (modelLoaded) {
+        if (!confirm(owner, "Are you sure you want to load a new model?")) return false;
+        if (!askToSaveChanges(owner)) return false;
+        closeModelWindows();
+    }
+    return true;
+}
+
+}  // namespace
+
+void loadCommand(QWidget* owner) {
+    if (!readyToLoad(owner)) return;
+    char chosen[sizeof modelFileName];
+    std::memcpy(chosen, modelFileName, sizeof modelFileName);
+    if (!askOpenFileName(owner, kModelFilter, kModelExtension, chosen, sizeof chosen, kDialogTitle)) return;
+    loadChosenFile(owner, chosen);
+}
+
+void loadModelFile(QWidget* owner, const QString& path) {
+    if (!readyToLoad(owner)) return;
+    char chosen[sizeof modelFileName];
+    if (!storeFileName(owner, path, chosen, sizeof chosen)) return;
+    loadChosenFile(owner, chosen);
 }
 
 void saveCommand(QWidget* owner) {

@@ -4,17 +4,18 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <utility>
 
 #include "kb/model.h"
 #include "shell/aboutbox.h"
 #include "shell/commands.h"
+#include "shell/statusline.h"
+#include "shell/toolbar.h"
 #include "ui/controls.h"
 #include "ui/help.h"
 #include "ui/menu.h"
 #include "ui/messagebox.h"
 #include "ui/messages.h"
-#include "shell/statusline.h"
-#include "shell/toolbar.h"
 #include "ui/windows.h"
 
 namespace infero {
@@ -114,7 +115,9 @@ void MainWindow::runCommand(int id) {
         case CMD_OPTIMIZATIONS:
             return showOptimizationsBox(this);
         case CMD_ABOUT:
-            return showAboutBox(this);
+            showAboutBox(this);
+            if (!modelToLoad_.isEmpty()) loadModelFile(this, std::exchange(modelToLoad_, QString()));
+            return;
         case CMD_MAIN_INDEX:
             return showHelp(this, HELP_MAIN_INDEX);
     }

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "ui/systemfont.h"
 #include "shell/toolbar.h"
+#include "ui/systemfont.h"
 
 namespace infero {
 
@@ -27,6 +27,10 @@ public:
     Toolbar* toolbar() const { return toolbar_; }
     StatusLine* statusLine() const { return statusLine_.get(); }
 
+    // The model file named on the command line: loaded as Load does once
+    // the About box of start-up closes. An empty name loads nothing.
+    void loadAfterAbout(const QString& modelFile) { modelToLoad_ = modelFile; }
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +44,7 @@ private:
     QPointer<Toolbar> toolbar_;
     std::unique_ptr<StatusLine> statusLine_;
     CharMetrics metrics_;
+    QString modelToLoad_;
 };
 
 }  // namespace infero

@@ -23,13 +23,14 @@ void showFatalMessage(const char* message) {
 
 }  // namespace
 
-std::unique_ptr<MainWindow> startProgram() {
+std::unique_ptr<MainWindow> startProgram(const QString& modelFile) {
     initBuffers();
     setFatalHandler(showFatalMessage);
     // Windows are closed by the quit flow, not by the last one going away.
     qApp->setQuitOnLastWindowClosed(false);
     registerAboutSurface();
     auto window = std::make_unique<MainWindow>();
+    window->loadAfterAbout(modelFile);
     window->showMaximized();
     replaceTrail("No model is loaded.", kTrailBlockSize);
     return window;

@@ -60,8 +60,13 @@ QString withDefaultExtension(const QString& path, const char* defaultExtension) 
 
 int16_t storeChoice(QWidget* owner, const QString& path, const char* defaultExtension, char* fileName,
                     size_t fileNameSize) {
-    QByteArray encoded =
-        QFile::encodeName(QFileInfo(withDefaultExtension(path, defaultExtension)).absoluteFilePath());
+    return storeFileName(owner, withDefaultExtension(path, defaultExtension), fileName, fileNameSize);
+}
+
+}  // namespace
+
+int16_t storeFileName(QWidget* owner, const QString& path, char* fileName, size_t fileNameSize) {
+    QByteArray encoded = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     if (static_cast<size_t>(encoded.size()) >= fileNameSize) {
         messageBox(owner, "Error",
                    QString("The file name is too long (at most %1 characters):\n%2")
@@ -72,8 +77,6 @@ int16_t storeChoice(QWidget* owner, const QString& path, const char* defaultExte
     std::memcpy(fileName, encoded.constData(), encoded.size() + 1);
     return 1;
 }
-
-}  // namespace
 
 QStringList qtFilters(const char* filter) {
     QStringList parts = QString::fromLatin1(filter).split('^');

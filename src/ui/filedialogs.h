@@ -37,6 +37,10 @@ int16_t askOpenFileName(QWidget* owner, const char* filter, const char* defaultE
 int16_t askSaveFileName(QWidget* owner, const char* filter, const char* defaultExtension, char* fileName,
                         size_t fileNameSize, const char* title);
 
+// Stores the full path of path in fileName as a file dialog stores the
+// user's choice: 1, or 0 with the same "Error" box when it does not fit.
+int16_t storeFileName(QWidget* owner, const QString& path, char* fileName, size_t fileNameSize);
+
 // Routes every file dialog to answerer for the lifetime of this object.
 class ScopedFileDialogAnswerer {
 public:

@@ -19,6 +19,13 @@ TEST(UsageTest, HelpGoesToStandardOutput) {
     }
 }
 
+TEST(UsageTest, VersionNamesTheProgramAndItsVersion) {
+    const CliRun run = runCli({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "infero-cli " INFERO_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+}
+
 struct WrongCall {
     std::vector<std::string> arguments;
     const char* problem;
