@@ -2,24 +2,16 @@
 // pressed in the Question or Decision dialog.
 #pragma once
 
-#include <QSize>
-
-#include "ui/dialogtemplate.h"
+#include "ui/textwindow.h"
 
 namespace infero {
 
-class ExplanationWindow : public TemplateDialog {
+class ExplanationWindow : public TextWindow {
 public:
     explicit ExplanationWindow(QWidget* owner);
 
 protected:
-    bool command(int id) override;
     bool message(PrivateMessage& message) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QWidget* edit_;
-    QSize margins_;  // the window's size less the edit control's
 };
 
 // Opens the Explanation window (or brings the open one to the front) and

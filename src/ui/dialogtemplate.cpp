@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QList>
+#include <QMenuBar>
 #include <QPointer>
 #include <map>
 
 #include "ui/controls.h"
+#include "ui/menu.h"
 #include "ui/messages.h"
 
 namespace infero {
@@ -149,6 +151,10 @@ bool parseStatement(const QList<Token>& tokens, DialogTemplate& dialog, bool& na
         toNumber(tokens[2], dialog.y) && toNumber(tokens[3], dialog.w) && toNumber(tokens[4], dialog.h))
         return true;
     if (keyword == "class" && tokens.size() == 2) return true;
+    if (keyword == "menu" && tokens.size() == 2 && !tokens[1].quoted) {
+        dialog.menu = tokens[1].text;
+        return true;
+    }
     if (keyword == "style") {
         for (qsizetype i = 1; i < tokens.size(); ++i) {
             if (!dialogFlag(tokens[i].text, dialog.style)) {
@@ -166,6 +172,33 @@ bool parseStatement(const QList<Token>& tokens, DialogTemplate& dialog, bool& na
     }
     error = QString("cannot read the \"%1\" line").arg(keyword);
     return false;
+}
+
+// Keeps the menu bar as wide as its dialog.
+class MenuBarWidth : public QObject {
+public:
+    explicit MenuBarWidth(QMenuBar* bar, QWidget* dialog) : QObject(bar), bar_(bar) {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            bar_->resize(static_cast<QWidget*>(watched)->width(), bar_->height());
+        return false;
+    }
+
+private:
+    QMenuBar* bar_;
+};
+
+// The menu bar at the top; returns its height.
+int addMenuBar(QDialog* target, const QString& name) {
+    auto* bar = new QMenuBar(target);
+    buildMenuBar(bar, menuTemplate(qPrintable(name)), target);
+    bar->setGeometry(0, 0, target->width(), bar->sizeHint().height());
+    new MenuBarWidth(bar, target);
+    return bar->height();
 }
 
 Qt::WindowFlags windowFlags(unsigned style) {
@@ -238,7 +271,16 @@ void populateDialog(QDialog* target, const DialogTemplate& dialog) {
     }
     if (QWidget* owner = target->parentWidget())
         target->move(owner->window()->geometry().topLeft() + place.topLeft());
-    for (const ControlTemplate& control : dialog.controls) createControl(control, target);
+    std::vector<QWidget*> controls;
+    for (const ControlTemplate& control : dialog.controls) controls.push_back(createControl(control, target));
+    if (dialog.menu.isEmpty()) return;
+    const int menuHeight = addMenuBar(target, dialog.menu);
+    for (QWidget* control : controls) control->move(control->pos() + QPoint(0, menuHeight));
+    if (dialog.style & DIALOG_SIZABLE) {
+        target->resize(place.width(), place.height() + menuHeight);
+    } else {
+        target->setFixedSize(place.width(), place.height() + menuHeight);
+    }
 }
 
 QDialog* buildDialog(const DialogTemplate& dialog, QWidget* parent) {

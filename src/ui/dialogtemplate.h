@@ -9,6 +9,7 @@
 //   font "MS Sans Serif" 8
 //   place 0 0 280 265                 x y width height
 //   style popup caption               dialog flags, see DialogStyle
+//   menu EDIT_MENU                    a menu bar above the controls (resources/menus/)
 //   control static -1 "Question" 2 3 210 8 center
 //   control edit 101 "" 5 15 204 41 multiline readonly
 //   control custom:AboutSurface 2021 "" 85 41 63 63
@@ -77,6 +78,7 @@ struct DialogTemplate {
     int fontSize = 8;
     int x = 0, y = 0, w = 0, h = 0;
     unsigned style = 0;
+    QString menu;  // the name of the dialog's menu; empty for none
     std::vector<ControlTemplate> controls;
 };
 
@@ -98,7 +100,10 @@ QRect dialogUnitsToPixels(const QFont& font, int x, int y, int w, int h);
 QDialog* buildDialog(const DialogTemplate& dialog, QWidget* parent);
 
 // Fills a dialog of the program's own class (which handles the CommandEvents
-// of its controls in event()) with the template's caption, font, size and controls.
+// of its controls in event()) with the template's caption, font, size and
+// controls. A menu bar, when the template names one, sits above the controls
+// and sends its items' ids to the dialog as commands; the dialog grows by its
+// height, as a window's menu lies outside the client area the controls fill.
 void populateDialog(QDialog* target, const DialogTemplate& dialog);
 
 // The control with that id among the dialog's descendants, or null.

@@ -45,8 +45,12 @@ bool apply(const Statement& statement, MenuTemplate& menu, bool& inPopup, QStrin
         inPopup = false;
         return true;
     }
-    if (statement.keyword == "item" && inPopup && statement.id > 0) {
-        menu.popups.back().items.push_back(MenuItem{statement.id, statement.text});
+    if (statement.keyword == "item" && statement.id > 0) {
+        if (inPopup) {
+            menu.popups.back().items.push_back(MenuItem{statement.id, statement.text});
+        } else {
+            menu.popups.push_back(MenuPopup{statement.text, {}, statement.id});
+        }
         return true;
     }
     if (statement.keyword == "separator" && inPopup) {
@@ -55,6 +59,11 @@ bool apply(const Statement& statement, MenuTemplate& menu, bool& inPopup, QStrin
     }
     error = QString("a \"%1\" line out of place").arg(statement.keyword);
     return false;
+}
+
+void sendWhenTriggered(QAction* action, int id, QObject* target) {
+    action->setProperty(kCommandProperty, id);
+    QObject::connect(action, &QAction::triggered, target, [target, id] { sendCommand(target, id); });
 }
 
 }  // namespace
@@ -101,16 +110,17 @@ const MenuTemplate& menuTemplate(const char* name) {
 
 void buildMenuBar(QMenuBar* bar, const MenuTemplate& menu, QObject* target) {
     for (const MenuPopup& popup : menu.popups) {
+        if (popup.id != 0) {
+            sendWhenTriggered(bar->addAction(popup.text), popup.id, target);
+            continue;
+        }
         QMenu* dropDown = bar->addMenu(popup.text);
         for (const MenuItem& item : popup.items) {
             if (item.id == 0) {
                 dropDown->addSeparator();
                 continue;
             }
-            QAction* action = dropDown->addAction(item.text);
-            action->setProperty(kCommandProperty, item.id);
-            int id = item.id;
-            QObject::connect(action, &QAction::triggered, target, [target, id] { sendCommand(target, id); });
+            sendWhenTriggered(dropDown->addAction(item.text), item.id, target);
         }
     }
 }

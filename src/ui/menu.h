@@ -6,9 +6,11 @@
 //   item 101 "&New..."
 //   separator
 //   end
+//   item 301 "Help!"
 //
 // "popup" opens a drop-down menu, "end" closes it; an item carries its
-// command id and its text with the accelerator letter after '&'.
+// command id and its text with the accelerator letter after '&'. An item
+// outside any popup stands in the menu bar itself and is chosen at a click.
 #pragma once
 
 #include <QAction>
@@ -24,9 +26,11 @@ struct MenuItem {
     QString text;
 };
 
+// One entry of the menu bar: a drop-down menu, or an item of its own.
 struct MenuPopup {
     QString text;
     std::vector<MenuItem> items;
+    int id = 0;  // an item in the menu bar: its command id; a drop-down menu: 0
 };
 
 struct MenuTemplate {

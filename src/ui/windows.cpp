@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "kb/model.h"
+
 namespace infero {
 
 QPointer<QWidget> mainWindow;
@@ -48,6 +50,11 @@ void bringToFront(QWidget* window) {
 void closeWindow(QPointer<QWidget>& window) {
     if (!window) return;
     if (window->close()) window = nullptr;
+}
+
+void markModelChanged() {
+    modelChanged = 1;
+    closeWindow(listWindow);
 }
 
 void registerWindowOpener(ModelWindow kind, WindowOpener opener) {

@@ -28,6 +28,11 @@ void bringToFront(QWidget* window);
 // event). Null does nothing.
 void closeWindow(QPointer<QWidget>& window);
 
+// Every change to the model goes through here (a field edited, a record
+// added, removed or moved, references renumbered): modelChanged is set and
+// the List window, a snapshot of the model, closes.
+void markModelChanged();
+
 // The windows the main window opens on the model. Each is a room of its own,
 // which registers how it opens: given the owner, a new window (deleted on
 // close). An empty opener takes the registration back.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_support/scripted_print.h"
 #include "ui/filedialogs.h"
 #include "ui/help.h"
 #include "ui/messagebox.h"
@@ -57,8 +58,7 @@ public:
     std::vector<int> contexts;
 };
 
-// A scripted person at every seam while this object lives. The print
-// dialog's answerer joins the others here, beside its seam.
+// A scripted person at every seam while this object lives.
 class ScriptedPeople {
 public:
     ScriptedPeople();
@@ -68,6 +68,7 @@ public:
     ScriptedBoxes boxes;
     ScriptedFiles files;
     RecordedHelp help;
+    ScriptedPrint print;
 
 private:
     ScopedMessageBoxAnswerer boxSeam_{&boxes};

@@ -489,7 +489,7 @@ TEST(Menus, TheMainMenuHoldsEveryItemWithItsIdAndAccelerator) {
 TEST(Menus, DamagedMenusNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"popup \"&File\"", "line 1: the menu must begin with \"menu NAME\""},
-        {"menu M\nitem 1 \"x\"", "line 2: a \"item\" line out of place"},
+        {"menu M\nseparator", "line 2: a \"separator\" line out of place"},
         {"menu M\npopup \"a\"\nitem x \"b\"", "line 3: cannot read the line"},
         {"menu M\npopup \"a\"", "a popup without its \"end\""},
     };
