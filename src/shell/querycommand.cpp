@@ -1,6 +1,7 @@
 // Query: compile every rule, run one consultation through the dialogs, report.
 #include "engine/consultation.h"
 #include "engine/exchanges.h"
+#include "engine/ownstack.h"
 #include "kb/model.h"
 #include "rules/compiler.h"
 #include "shell/commands.h"
@@ -12,6 +13,12 @@
 namespace infero {
 
 namespace {
+
+// As deep as the terminal goes: a chain of 32,767 decisions, each concluded
+// from the next, recurses through the prover once per link. The stack is the
+// GUI thread's own, switched to for the run, so that the dialogs and their
+// nested event loops stay on the thread that owns every window.
+constexpr size_t kConsultationStack = size_t{1} << 30;
 
 void showRuleInBuilder(QWidget* owner, int16_t ruleIndex) {
     openModelWindow(ModelWindow::Builder, owner);
@@ -44,6 +51,15 @@ private:
     ConsultationExchanges* previous_;
 };
 
+// The engine's report; when the chain of rules went deeper than the stack the
+// consultation could have, the report says that this is what stopped it.
+QString reportText(int16_t result) {
+    QString report = toWidgetText(errorText);
+    if (result == RESULT_STACK_FULL)
+        report += "\n\nThe rules lead deeper than this consultation has memory to follow.";
+    return report;
+}
+
 }  // namespace
 
 void queryCommand(QWidget* owner) {
@@ -59,13 +75,14 @@ void queryCommand(QWidget* owner) {
 
     std::unique_ptr<ConsultationExchanges> dialogs = openConsultationExchanges(owner);
     consulting = 1;
+    int16_t result = RESULT_OK;
     {
         ScopedExchanges serving(dialogs.get());
-        runConsultation();
+        runOnOwnStack([&result] { result = runConsultation(); }, kConsultationStack);
     }
     consulting = 0;
 
-    messageBox(owner, "Report", toWidgetText(errorText));
+    messageBox(owner, "Report", reportText(result));
     // The quit message ended the consultation: the program ends once this
     // command returns, so an edited model gets its chance to be saved.
     if (quitPosted()) {
