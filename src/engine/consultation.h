@@ -21,7 +21,11 @@ enum : int16_t {
     RESULT_BAD_QUESTION = 12,    // a question literal names no question or answer
     RESULT_STOPPED = 15,         // the user chose not to look for more decisions
     RESULT_ABORTED = 16,         // the user aborted a question
-    RESULT_STACK_FULL = 17       // ruleStack has no free entry
+    RESULT_STACK_FULL = 17,      // ruleStack has no free entry
+    // A proof nested by the settling of a decision met a decision being
+    // proved that does not need it: the settling gives up and leaves its
+    // decision open. Never travels past that settling.
+    RESULT_LEFT_OPEN = 99
 };
 
 // Runs one consultation of the compiled model through the installed

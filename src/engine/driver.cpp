@@ -1,3 +1,4 @@
+#include "engine/circles.h"
 #include "engine/consultation.h"
 #include "engine/estimatecache.h"
 #include "engine/prover.h"
@@ -67,7 +68,9 @@ int16_t runConsultation() {
     int16_t result = validateModel();
     if (result == RESULT_OK) {
         startEstimateCache();
+        forgetCircles();
         result = proveEveryDecision();
+        forgetCircles();
         stopEstimateCache();
         releaseRuleStack();
     }

@@ -18,6 +18,8 @@ int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost);
 int16_t estimateDecisionCost(int16_t n, int16_t& cost);
 // 1 or 0 when decision n is settled now, -1 when it needs questions.
 int16_t settleDecision(int16_t n, int16_t& value);
+// Whether a settling runs, so that a proof nested in it can leave it open.
+bool settlingRuns();
 // 1 when a rule of decision n can be decided now and holds.
 int16_t canProveNow(int16_t n, int16_t& value);
 // 1 when decision n can be decided now and is not reached.

@@ -927,6 +927,16 @@ void endDecisionCost(const CacheWork& work, int16_t n, int16_t cost) {
     endValue(work, decisionCostNode(n), cache.decisionCosts[n - 1], cost, 0);
 }
 
+void abandonDecisionCost(const CacheWork& work, int16_t n) {
+    decisions[n - 1].costing = 0;
+    if (!cache.active) return;
+    --cache.frameDepth;
+    std::vector<int16_t>& known = cache.settledWithinFrame[static_cast<size_t>(cache.frameDepth)];
+    for (const int16_t d : known) markUnsettled(d - 1, true);
+    known.clear();
+    abandonWork(work);
+}
+
 void noteCostingRead(int16_t n) {
     if (cache.active) noteFrameRead(cache.costingFrame[n - 1]);
 }

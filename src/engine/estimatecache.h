@@ -97,6 +97,8 @@ bool findDecisionCost(int16_t n, int16_t& cost);
 // Sets n's costing flag for its estimate; the end clears it.
 CacheWork beginDecisionCost(int16_t n);
 void endDecisionCost(const CacheWork& work, int16_t n, int16_t cost);
+// Ends n's estimate without a result, when the settling around it gives up.
+void abandonDecisionCost(const CacheWork& work, int16_t n);
 // A decision literal met while that decision's own estimate runs.
 void noteCostingRead(int16_t n);
 

@@ -1,3 +1,4 @@
+#include "engine/circles.h"
 #include "engine/consultation.h"
 #include "engine/estimate.h"
 #include "engine/prover.h"
@@ -87,8 +88,15 @@ int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value) {
     const int16_t n = r.litDecision[k];
     if (n == 0) return askQuestion(r.litQuestion[k], r.litAnswer[k], r.thenDecision, value);
     if (int16_t result = checkDecisionLiteral(r, n)) return result;
-    if (decisions[n - 1].value == -1) return proveDecision(n, value);
-    value = decisions[n - 1].value;
+    const Decision& decision = decisions[n - 1];
+    if (decision.value == -1) {
+        // Met while being proved by a decision it does not need: no circle of
+        // the rules, only a proof that settling nested.
+        if (decision.proving == 1 && settlingRuns() && !needEachOther(n, r.thenDecision))
+            return RESULT_LEFT_OPEN;
+        return proveDecision(n, value);
+    }
+    value = decision.value;
     return RESULT_OK;
 }
 

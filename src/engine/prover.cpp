@@ -73,7 +73,10 @@ int16_t proveDecision(int16_t d, int16_t& value) {
     setProving(d, 1);
     int16_t v = -1;
     int16_t deciding = 0;
-    if (int16_t result = evaluateRulesOf(d, v, deciding)) return result;
+    if (int16_t result = evaluateRulesOf(d, v, deciding)) {
+        if (result == RESULT_LEFT_OPEN) setProving(d, 0);
+        return result;
+    }
     if (v == -1) {
         setProving(d, 0);
         return RESULT_UNDECIDED;
@@ -97,8 +100,10 @@ int16_t evaluateRule(int16_t r, int16_t& value) {
     if (ruleStackTop < 0 || ruleStackTop >= 2 * ruleCount) return RESULT_STACK_FULL;
     ruleStack[ruleStackTop] = r;
     noteRuleStackTop(ruleStackTop);
-    if (int16_t result = evaluateRange(0, static_cast<int16_t>(rules[r].codeLength - 1), r, value))
+    if (int16_t result = evaluateRange(0, static_cast<int16_t>(rules[r].codeLength - 1), r, value)) {
+        if (result == RESULT_LEFT_OPEN) --ruleStackTop;
         return result;
+    }
     --ruleStackTop;
     return RESULT_OK;
 }

@@ -44,7 +44,13 @@ int16_t settleOpenDecision(int16_t n, int16_t& value) {
     return RESULT_OK;
 }
 
+int settlingsRunning = 0;
+
 }  // namespace
+
+bool settlingRuns() {
+    return settlingsRunning > 0;
+}
 
 int16_t settleDecision(int16_t n, int16_t& value) {
     const Decision& decision = decisions[n - 1];
@@ -54,7 +60,15 @@ int16_t settleDecision(int16_t n, int16_t& value) {
     }
     if (findSettled(n, value)) return RESULT_OK;
     const CacheWork work = beginSettled();
-    if (int16_t result = settleOpenDecision(n, value)) {
+    ++settlingsRunning;
+    const int16_t result = settleOpenDecision(n, value);
+    --settlingsRunning;
+    if (result == RESULT_LEFT_OPEN) {
+        abandonWork(work);
+        value = -1;
+        return RESULT_OK;
+    }
+    if (result != RESULT_OK) {
         abandonWork(work);
         return result;
     }

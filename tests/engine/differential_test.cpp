@@ -22,7 +22,9 @@
 namespace infero::testing {
 namespace {
 
-enum class Shape { Chain, Dag, Cycles, Errors, ManyAnswers, Orphans };
+// Deep DAGs: more decisions, each named by several others further up; only
+// made on purpose, for the models that must never end in a circle.
+enum class Shape { Chain, Dag, Cycles, Errors, ManyAnswers, Orphans, DeepDag };
 
 struct LiteralRow {
     int16_t question;
@@ -51,10 +53,13 @@ class ModelGenerator {
 public:
     explicit ModelGenerator(uint32_t seed) : random_(seed) {}
 
-    GeneratedModel generate() {
-        shape_ = static_cast<Shape>(below(6));
+    GeneratedModel generate() { return generate(static_cast<Shape>(below(6))); }
+
+    GeneratedModel generate(Shape shape) {
+        shape_ = shape;
         GeneratedModel model;
-        decisionCount_ = static_cast<int16_t>(1 + below(shape_ == Shape::Chain ? 8 : 6));
+        decisionCount_ = static_cast<int16_t>(
+            shape_ == Shape::DeepDag ? 4 + below(6) : 1 + below(shape_ == Shape::Chain ? 8 : 6));
         questionCount_ = static_cast<int16_t>(1 + below(5));
         for (int d = 1; d <= decisionCount_; ++d)
             model.decisionTexts.push_back(chance(10) ? std::string(199 + below(4), 'x')
@@ -63,9 +68,10 @@ public:
             model.answerCounts.push_back(
                 static_cast<int16_t>(1 + below(shape_ == Shape::ManyAnswers ? 6 : 3)));
         answerCounts_ = model.answerCounts;
+        if (shape_ == Shape::DeepDag) rankDecisions();
         // The plain steps take time exponential in the rules that share
         // sub-goals, so the models stay small and many.
-        constexpr size_t kMostRules = 14;
+        const size_t kMostRules = shape_ == Shape::DeepDag ? 18 : 14;
         for (int16_t d = 1; d <= decisionCount_; ++d) {
             if (shape_ == Shape::Orphans && chance(30)) continue;
             const int ruleCount = model.rules.size() + 3 > kMostRules ? 1 : 1 + below(3);
@@ -87,6 +93,13 @@ public:
 private:
     int below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
     bool chance(int percent) { return below(100) < percent; }
+
+    // A random order of the decisions; a DeepDag rule names only later ones.
+    void rankDecisions() {
+        rank_.resize(static_cast<size_t>(decisionCount_));
+        for (int d = 0; d < decisionCount_; ++d) rank_[d] = d;
+        for (int d = decisionCount_ - 1; d > 0; --d) std::swap(rank_[d], rank_[below(d + 1)]);
+    }
 
     // Rule order is not decision order in real models.
     void shuffleSomeRules(std::vector<GeneratedRule>& list) {
@@ -127,7 +140,8 @@ private:
                 static_cast<int16_t>(TOKEN_LITERAL + below(static_cast<int>(rule.literals.size()))));
             return;
         }
-        rule.literals.push_back(chance(45) ? decisionLiteral(then) : questionLiteral());
+        const int decisionShare = shape_ == Shape::DeepDag ? 60 : 45;
+        rule.literals.push_back(chance(decisionShare) ? decisionLiteral(then) : questionLiteral());
         rule.code.push_back(static_cast<int16_t>(TOKEN_LITERAL + rule.literals.size() - 1));
     }
 
@@ -138,6 +152,11 @@ private:
         switch (shape_) {
             case Shape::Chain:
                 target = static_cast<int16_t>(then + 1);
+                break;
+            case Shape::DeepDag:
+                // Only to decisions that come later in an order of their own.
+                target = static_cast<int16_t>(1 + below(decisionCount_));
+                if (rank_[target - 1] <= rank_[then - 1]) return questionLiteral();
                 break;
             case Shape::Cycles:
                 target = static_cast<int16_t>(1 + below(decisionCount_));
@@ -185,6 +204,7 @@ private:
     int16_t decisionCount_ = 0;
     int16_t questionCount_ = 0;
     std::vector<int16_t> answerCounts_;
+    std::vector<int> rank_;
 };
 
 ModelSpec specOf(const GeneratedModel& model) {
@@ -369,15 +389,59 @@ TEST_F(DifferentialTest, EngineConsultsAsThePlainStepsDo) {
     }
 }
 
-// With Decision Depth on, settling after an answer can prove a decision in
-// rule order whose first rule needs the decision whose question was asked:
-// the plain steps end in a circular error although the rules hold no
-// circle, and the engine ends the same way.
+// Rules that only name decisions further on hold no circle, so no
+// consultation of them may end in the circular error.
+TEST_F(DifferentialTest, AcyclicModelsNeverEndInTheCircularError) {
+    constexpr int kModels = 4000;
+    for (int seed = 1; seed <= kModels; ++seed) {
+        const GeneratedModel model = ModelGenerator(static_cast<uint32_t>(seed)).generate(Shape::DeepDag);
+        installTestModel(specOf(model));
+        installCompiled(model);
+        for (const int setting : {2, 3}) {
+            const Outcome expected = consultWith(reference::runConsultation, model, setting);
+            const Outcome actual = consultWith(runConsultation, model, setting);
+            if (expected == actual && expected.result != RESULT_CIRCULAR) continue;
+            FAIL() << "seed " << seed << ", shortCircuit " << (setting & 1) << "\n"
+                   << describe(model) << "\n--- plain steps:\n"
+                   << print(expected) << "\n--- engine:\n"
+                   << print(actual);
+        }
+        clearTestModel();
+    }
+}
+
+// With Decision Depth on, settling D2 after the answer to Q1 proves D3 in
+// rule order, and D3's first rule meets D1, which is being proved but does
+// not need D3: no circle of the rules. D2 is left open, D3 is settled by its
+// second rule, then D2, and D1 after Q2.
 class DepthSettlingTest : public ConsultationTest {};
 
-TEST_F(DepthSettlingTest, MeetsTheDecisionBeingProvedInAModelWithoutCircles) {
+TEST_F(DepthSettlingTest, LeavesOpenADecisionWhoseProofWouldMeetOneBeingProved) {
     install({std::nullopt, plainDecisions(3), yesNoQuestions(2),
              ruleTexts({"if q1a1 and q2a1 then d1", "if d3 then d2", "if d1 then d3", "if q1a1 then d3"})});
+    script.answers = {{1, 1}, {2, 1}};
+    depthOptimization = 1;
+    for (int16_t (*consultation)() : {reference::runConsultation, runConsultation}) {
+        for (const int16_t option : {int16_t{0}, int16_t{1}}) {
+            shortCircuit = option;
+            script.asked.clear();
+            script.announced.clear();
+            consulting = 1;
+            EXPECT_EQ(consultation(), RESULT_OK) << errorText;
+            consulting = 0;
+            EXPECT_EQ(script.asked, (std::vector<int16_t>{1, 2}));
+            EXPECT_EQ(script.announced, (std::vector<int16_t>{3, 2, 1}));
+            EXPECT_NE(trail().find("Decision 3 reached in rule 4:"), std::string::npos) << trail();
+        }
+    }
+}
+
+// A real circle met through settling still ends in the circular error: D2
+// needs D3, which needs D2 again.
+TEST_F(DepthSettlingTest, ARealCircleStillEndsInTheCircularError) {
+    install({std::nullopt, plainDecisions(3), yesNoQuestions(2),
+             ruleTexts(
+                 {"if q1a1 and d2 then d1", "if d3 and q2a1 then d2", "if d2 then d3", "if q1a1 then d3"})});
     script.answers = {{1, 1}, {2, 1}};
     depthOptimization = 1;
     for (int16_t (*consultation)() : {reference::runConsultation, runConsultation}) {
@@ -385,7 +449,7 @@ TEST_F(DepthSettlingTest, MeetsTheDecisionBeingProvedInAModelWithoutCircles) {
         consulting = 1;
         EXPECT_EQ(consultation(), RESULT_CIRCULAR);
         consulting = 0;
-        EXPECT_STREQ(errorText, "Circular error found while trying to prove decision 1!");
+        EXPECT_STREQ(errorText, "Circular error found while trying to prove decision 3!");
         EXPECT_EQ(script.asked, (std::vector<int16_t>{1}));
     }
 }

@@ -1,7 +1,8 @@
 // The engine's consultation against the plain steps it must follow (the
 // engine tests' reference, which keeps nothing between estimates): the same
 // model, options and script must give the same result, messages, trail,
-// questions with their Why? chains, announcements and working fields. The
+// questions with their Why? chains, announcements and working fields; and
+// rules that hold no circle never end in the circular error. The
 // plain steps take time that doubles with the depth of a condition, so the
 // models here stay small.
 #include <cstdio>
@@ -91,6 +92,33 @@ void printModel() {
     for (int r = 0; r < ruleCount; ++r) std::fprintf(stderr, "rule %d: %s\n", r + 1, rules[r].text);
 }
 
+// Whether some decision needs itself through the rules' decision literals.
+bool rulesHoldACircle() {
+    enum class Mark { Unseen, OnPath, Done };
+    std::vector<Mark> mark(static_cast<size_t>(decisionCount) + 1, Mark::Unseen);
+    std::vector<std::vector<int16_t>> named(static_cast<size_t>(decisionCount) + 1);
+    for (int r = 0; r < ruleCount; ++r) {
+        const Rule& rule = rules[r];
+        if (rule.thenDecision < 1 || rule.thenDecision > decisionCount) continue;
+        for (int k = 0; k < rule.literalCount; ++k)
+            if (rule.litDecision[k] >= 1 && rule.litDecision[k] <= decisionCount)
+                named[rule.thenDecision].push_back(rule.litDecision[k]);
+    }
+    // The models are small: a recursive walk is deep enough.
+    auto reachesPath = [&](auto&& self, int16_t d) -> bool {
+        mark[d] = Mark::OnPath;
+        for (const int16_t n : named[d]) {
+            if (mark[n] == Mark::OnPath) return true;
+            if (mark[n] == Mark::Unseen && self(self, n)) return true;
+        }
+        mark[d] = Mark::Done;
+        return false;
+    };
+    for (int16_t d = 1; d <= decisionCount; ++d)
+        if (mark[d] == Mark::Unseen && reachesPath(reachesPath, d)) return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -114,6 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             printOutcome("plain steps", expected);
             printOutcome("engine", actual);
             failCheck("the engine and the plain steps part ways");
+        }
+        if (actual.result == RESULT_CIRCULAR && !rulesHoldACircle()) {
+            printModel();
+            printOutcome("engine", actual);
+            failCheck("a circular error in rules that hold no circle");
         }
     }
     clearModel();

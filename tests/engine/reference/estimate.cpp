@@ -46,6 +46,7 @@ int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
     if (v != -1) {
         cost = 0;
     } else if (int16_t result = estimateDecisionCost(n, cost)) {
+        if (result == RESULT_LEFT_OPEN) decision.costing = 0;
         return result;
     }
     decision.costing = 0;

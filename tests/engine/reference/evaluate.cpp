@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "engine/consultation.h"
 #include "engine/reference/reference_engine.h"
 #include "engine/stackguard.h"
@@ -71,9 +73,38 @@ int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value) {
     const int16_t n = r.litDecision[k];
     if (n == 0) return askQuestion(r.litQuestion[k], r.litAnswer[k], r.thenDecision, value);
     if (int16_t result = checkDecisionLiteral(r, n)) return result;
-    if (decisions[n - 1].value == -1) return proveDecision(n, value);
-    value = decisions[n - 1].value;
+    const Decision& decision = decisions[n - 1];
+    if (decision.value == -1) {
+        // Met while being proved by a decision it does not need: no circle of
+        // the rules, only a proof that settling nested.
+        if (decision.proving == 1 && settlingRuns() && !needsThrough(n, r.thenDecision))
+            return RESULT_LEFT_OPEN;
+        return proveDecision(n, value);
+    }
+    value = decision.value;
     return RESULT_OK;
+}
+
+bool needsThrough(int16_t from, int16_t to) {
+    std::vector<bool> seen(static_cast<size_t>(decisionCount) + 1, false);
+    std::vector<int16_t> pending{from};
+    seen[from] = true;
+    while (!pending.empty()) {
+        const int16_t d = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < ruleCount; ++i) {
+            const Rule& rule = rules[i];
+            if (rule.thenDecision != d) continue;
+            for (int k = 0; k < rule.literalCount; ++k) {
+                const int16_t n = rule.litDecision[k];
+                if (n < 1 || n > decisionCount || seen[n]) continue;
+                if (n == to) return true;
+                seen[n] = true;
+                pending.push_back(n);
+            }
+        }
+    }
+    return false;
 }
 
 int16_t checkDecisionLiteral(const Rule& r, int16_t n) {

@@ -37,7 +37,10 @@ int16_t proveDecision(int16_t d, int16_t& value) {
     decision.proving = 1;
     int16_t v = -1;
     int16_t deciding = 0;
-    if (int16_t result = evaluateRulesOf(d, v, deciding)) return result;
+    if (int16_t result = evaluateRulesOf(d, v, deciding)) {
+        if (result == RESULT_LEFT_OPEN) decision.proving = 0;
+        return result;
+    }
     decision.proving = 0;
     if (v == -1) return RESULT_UNDECIDED;
     value = v;
@@ -57,8 +60,10 @@ int16_t evaluateRule(int16_t r, int16_t& value) {
     ++ruleStackTop;
     if (ruleStackTop < 0 || ruleStackTop >= 2 * ruleCount) return RESULT_STACK_FULL;
     ruleStack[ruleStackTop] = r;
-    if (int16_t result = evaluateRange(0, static_cast<int16_t>(rules[r].codeLength - 1), r, value))
+    if (int16_t result = evaluateRange(0, static_cast<int16_t>(rules[r].codeLength - 1), r, value)) {
+        if (result == RESULT_LEFT_OPEN) --ruleStackTop;
         return result;
+    }
     --ruleStackTop;
     return RESULT_OK;
 }

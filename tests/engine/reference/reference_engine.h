@@ -33,6 +33,10 @@ int16_t reportDecision(int16_t n);
 int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost);
 int16_t estimateDecisionCost(int16_t n, int16_t& cost);
 int16_t settleDecision(int16_t n, int16_t& value);
+// Whether a settling runs, so that a proof nested in it can leave it open.
+bool settlingRuns();
+// Whether decision from needs decision to through its rules, directly or not.
+bool needsThrough(int16_t from, int16_t to);
 int16_t canProveNow(int16_t n, int16_t& value);
 int16_t cannotProveNow(int16_t n, int16_t& value);
 

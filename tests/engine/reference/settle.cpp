@@ -10,14 +10,9 @@ int16_t estimateWholeRule(int r, int16_t& cost) {
     return estimateCost(0, static_cast<int16_t>(rules[r].codeLength - 1), static_cast<int16_t>(r), cost);
 }
 
-}  // namespace
+int settlingsRunning = 0;
 
-int16_t settleDecision(int16_t n, int16_t& value) {
-    const Decision& decision = decisions[n - 1];
-    if (depthOptimization != 1 || decision.value != -1) {
-        value = decision.value;
-        return RESULT_OK;
-    }
+int16_t settleOpenDecision(int16_t n, int16_t& value) {
     int16_t provable = 0;
     if (int16_t result = canProveNow(n, provable)) return result;
     if (provable == 1) {
@@ -28,6 +23,28 @@ int16_t settleDecision(int16_t n, int16_t& value) {
     if (int16_t result = cannotProveNow(n, unreachable)) return result;
     value = unreachable == 1 ? int16_t{0} : int16_t{-1};
     return RESULT_OK;
+}
+
+}  // namespace
+
+bool settlingRuns() {
+    return settlingsRunning > 0;
+}
+
+int16_t settleDecision(int16_t n, int16_t& value) {
+    const Decision& decision = decisions[n - 1];
+    if (depthOptimization != 1 || decision.value != -1) {
+        value = decision.value;
+        return RESULT_OK;
+    }
+    ++settlingsRunning;
+    int16_t result = settleOpenDecision(n, value);
+    --settlingsRunning;
+    if (result == RESULT_LEFT_OPEN) {
+        value = -1;
+        result = RESULT_OK;
+    }
+    return result;
 }
 
 // Every rule that needs no question is evaluated in rule order, past the
