@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "consult/dialogexchanges.h"
+#include "consult/trailwindow.h"
+#include "shell/listwindow.h"
 #include "ui/windows.h"
 
 namespace infero {
@@ -11,9 +13,10 @@ void registerWindowOpeners() {
     // The Query command's consultation: the Question and Decision dialogs.
     registerConsultationExchanges([](QWidget* owner) { return std::make_unique<DialogExchanges>(owner); });
 
-    // The Builder (ModelWindow::Builder), the List window (ModelWindow::List)
-    // and the Trail window (ModelWindow::Trail) register their openers here,
-    // each with registerWindowOpener.
+    registerWindowOpener(ModelWindow::List, openListWindow);
+    registerWindowOpener(ModelWindow::Trail, openTrailWindow);
+
+    // The Builder (ModelWindow::Builder) registers its opener here too.
 }
 
 }  // namespace infero

@@ -18,6 +18,7 @@ namespace {
 const char* knownBlock = nullptr;
 size_t knownSize = 0;
 size_t knownLength = 0;
+uint32_t generation = 0;
 
 // Room for at least 10 zero bytes after the text, as the trail has always
 // kept; the block grows by half again each time so that a long consultation
@@ -36,15 +37,21 @@ void installBlock(char* block, size_t size, size_t length) {
     knownLength = length;
 }
 
+// A trail block put in place without replaceTrail: measured, and a new
+// generation for the viewers.
+void adoptForeignBlock() {
+    if (trailText == knownBlock && trailText != nullptr) return;
+    const size_t length = trailText != nullptr ? std::strlen(trailText) : 0;
+    knownBlock = trailText;
+    knownSize = length + 1;
+    knownLength = length;
+    ++generation;
+}
+
 }  // namespace
 
 void appendTrail(const char* text) {
-    if (trailText != knownBlock || trailText == nullptr) {
-        const size_t length = trailText != nullptr ? std::strlen(trailText) : 0;
-        knownBlock = trailText;
-        knownSize = length + 1;
-        knownLength = length;
-    }
+    adoptForeignBlock();
     const size_t added = std::strlen(text);
     const size_t needed = knownLength + added + 10;
     if (needed <= knownSize) {
@@ -65,6 +72,17 @@ void replaceTrail(const char* text, int32_t blockSize) {
     auto* block = static_cast<char*>(allocBlock(1, size));
     std::memcpy(block, text, static_cast<size_t>(length));
     installBlock(block, static_cast<size_t>(size), static_cast<size_t>(length));
+    ++generation;
+}
+
+size_t trailLength() {
+    adoptForeignBlock();
+    return knownLength;
+}
+
+uint32_t trailGeneration() {
+    adoptForeignBlock();
+    return generation;
 }
 
 void refreshTrail() {

@@ -1,6 +1,7 @@
 // The trail: the running record of a consultation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace infero {
@@ -14,6 +15,14 @@ void appendTrail(const char* text);
 // Replaces trailText by a new block of blockSize bytes (at least the text's
 // length + 1) holding text: "No model is loaded.", "The model is not running yet.", ...
 void replaceTrail(const char* text, int32_t blockSize);
+
+// The length of trailText, known without counting it.
+size_t trailLength();
+
+// Changes whenever trailText is replaced rather than appended to: a viewer
+// that showed its first n characters under the same generation needs only
+// what follows them.
+uint32_t trailGeneration();
 
 // Tells the trail's viewer (through the installed exchanges) to reload trailText.
 void refreshTrail();

@@ -2,8 +2,8 @@
 
 namespace infero::testing {
 
-int ScriptedBoxes::answer(QWidget*, const QString& title, const QString& text, Buttons buttons) {
-    shown.push_back({title.toStdString(), text.toStdString(), buttons});
+int ScriptedBoxes::answer(QWidget* owner, const QString& title, const QString& text, Buttons buttons) {
+    shown.push_back({title.toStdString(), text.toStdString(), buttons, owner});
     if (answers.empty()) return ANSWER_OK;
     int next = answers.front();
     answers.pop_front();

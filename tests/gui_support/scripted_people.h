@@ -21,6 +21,7 @@ struct ShownBox {
     std::string title;
     std::string text;
     Buttons buttons;
+    const QWidget* owner = nullptr;
 };
 
 // Answers boxes from a queue (OK when it runs dry) and keeps what was shown.
