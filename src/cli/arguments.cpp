@@ -214,6 +214,7 @@ struct Parser {
             {"compile", Command::Compile, 1, " takes one model file"},
             {"check", Command::Check, 1, " takes one model file"},
             {"list", Command::List, 1, " takes one model file"},
+            {"lint", Command::Lint, 1, " takes one model file"},
             {"export", Command::Export, 2, " takes a model file and an output file"},
             {"to-text", Command::ToText, 1, " takes one model file"},
             {"from-text", Command::FromText, 2, " takes a text file and the .rkb file to write"},

@@ -9,7 +9,7 @@
 
 namespace infero {
 
-enum class Command { Help, Version, Compile, Check, List, Export, Consult, ToText, FromText };
+enum class Command { Help, Version, Compile, Check, List, Export, Consult, ToText, FromText, Lint };
 
 struct Arguments {
     Command command = Command::Help;

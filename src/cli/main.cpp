@@ -34,6 +34,8 @@ int runCommand(const Arguments& arguments, const TextOutput& output) {
             return runToTextCommand(arguments, output);
         case Command::FromText:
             return runFromTextCommand(arguments, output);
+        case Command::Lint:
+            return runLintCommand(arguments, output);
     }
     return kExitWrongCall;
 }

@@ -14,13 +14,21 @@ namespace infero {
 // byte for byte, so the same .rkb file.
 std::string modelToText();
 
+// Where a byte of a model text came from in the text form.
+struct TextPosition {
+    int line;
+    int column;  // from 1, in bytes of the line
+};
+
 // What the text said beyond the model itself: the short names (empty where
-// an item has none) and the line of each rule, for messages.
+// an item has none), the line of each rule and where each byte of each rule
+// text came from, for messages.
 struct ModelTextInfo {
     std::vector<std::string> decisionNames;
     std::vector<std::string> questionNames;
     std::vector<std::vector<std::string>> answerNames;
     std::vector<int> ruleLines;
+    std::vector<std::vector<TextPosition>> rulePositions;
 };
 
 // Builds a model from its text form, with every reference by name turned

@@ -17,10 +17,18 @@ namespace {
 constexpr size_t kMaxCount = 32767;
 constexpr size_t kMaxTextLength = 32667;
 
+// One line of a text as written: its line number, the column it starts at
+// and its encoded characters.
+struct ValueLine {
+    int line;
+    int column;
+    std::string encoded;
+};
+
 // A text as written: its key's line, then the encoded lines it is made of.
 struct Value {
     int line = 0;
-    std::vector<std::pair<int, std::string>> lines;
+    std::vector<ValueLine> lines;
 };
 
 struct AnswerEntry {
@@ -48,6 +56,7 @@ struct KeyLine {
     std::optional<long> number;
     std::string name;
     std::string rest;  // after the colon
+    int restColumn = 0;
 };
 
 struct NamedItem {
@@ -76,7 +85,8 @@ private:
     bool nameOnce(const KeyLine& key, bool isQuestion, int index);
     bool readEntry(const KeyLine& key);
 
-    bool decode(const Value& value, TextKind kind, char*& text);
+    bool decode(const Value& value, TextKind kind, char*& text,
+                std::vector<TextPosition>* positions = nullptr);
     bool build(KnowledgeBase& model);
     std::optional<std::string> reference(std::string_view name, std::string_view answer,
                                          std::string& problem);
@@ -93,6 +103,8 @@ private:
     std::map<std::string, NamedItem, std::less<>> names_;
     Owner owner_ = Owner::None;
     Value* openBlock_ = nullptr;
+    int lineColumn_ = 1;  // where the current line starts, without its indentation
+    std::vector<std::vector<TextPosition>> rulePositions_;
 };
 
 std::string_view withoutTrailingBlanks(std::string_view line) {
@@ -122,12 +134,15 @@ bool TextReader::readLines() {
 bool TextReader::readLine(std::string_view raw) {
     const std::string_view line = withoutLeadingBlanks(withoutTrailingBlanks(raw));
     if (line.empty() || line.front() == '#') return true;
+    lineColumn_ = static_cast<int>(line.data() - raw.data()) + 1;
     if (line.front() == '|') {
         if (openBlock_ == nullptr)
             return fail(lineNumber_, "a '|' line must follow a line that ends in ':' (such as 'context:')");
         std::string_view content = line.substr(1);
         if (!content.empty() && content.front() == ' ') content.remove_prefix(1);
-        openBlock_->lines.emplace_back(lineNumber_, std::string(content));
+        openBlock_->lines.push_back({lineNumber_,
+                                     lineColumn_ + static_cast<int>(content.data() - line.data()),
+                                     std::string(content)});
         return true;
     }
     openBlock_ = nullptr;
@@ -171,6 +186,7 @@ bool TextReader::readKeyLine(std::string_view line, KeyLine& key) {
     std::string_view rest = line.substr(at + 1);
     if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     key.rest = std::string(rest);
+    key.restColumn = lineColumn_ + static_cast<int>(rest.data() - line.data());
     return true;
 }
 
@@ -180,7 +196,7 @@ bool TextReader::takeValue(const KeyLine& key, Value& value) {
     if (key.rest.empty()) {
         openBlock_ = &value;
     } else {
-        value.lines.emplace_back(lineNumber_, key.rest);
+        value.lines.push_back({lineNumber_, key.restColumn, key.rest});
     }
     return true;
 }
@@ -288,16 +304,24 @@ std::optional<std::string> TextReader::reference(std::string_view name, std::str
     return "q" + std::to_string(item.index + 1) + "a" + std::to_string(answerNumber);
 }
 
-bool TextReader::decode(const Value& value, TextKind kind, char*& text) {
+bool TextReader::decode(const Value& value, TextKind kind, char*& text,
+                        std::vector<TextPosition>* positions) {
     std::string bytes;
     bool first = true;
     const ReferenceLookup lookup = [this](std::string_view name, std::string_view answer,
                                           std::string& problem) { return reference(name, answer, problem); };
-    for (const auto& [line, encoded] : value.lines) {
-        if (!first) bytes += "\r\n";
+    for (const ValueLine& line : value.lines) {
+        if (!first) {
+            bytes += "\r\n";
+            if (positions != nullptr) positions->resize(bytes.size(), TextPosition{line.line, line.column});
+        }
         first = false;
         std::string problem;
-        if (!decodeTextLine(encoded, kind, lookup, bytes, problem)) return fail(line, problem);
+        std::vector<int> offsets;
+        if (!decodeTextLine(line.encoded, kind, lookup, bytes, problem, positions ? &offsets : nullptr))
+            return fail(line.line, problem);
+        if (positions != nullptr)
+            for (int offset : offsets) positions->push_back({line.line, line.column + offset});
     }
     if (bytes.size() > kMaxTextLength)
         return fail(value.line, "the text is too long: " + std::to_string(bytes.size()) +
@@ -332,7 +356,9 @@ bool TextReader::build(KnowledgeBase& model) {
     model.rules = static_cast<Rule*>(allocBlock(static_cast<int32_t>(rules_.size()), sizeof(Rule)));
     model.ruleCount = static_cast<int16_t>(rules_.size());
     for (size_t r = 0; r < rules_.size(); ++r) {
-        if (!decode(rules_[r].text, TextKind::Rule, model.rules[r].text)) return false;
+        rulePositions_.emplace_back();
+        if (!decode(rules_[r].text, TextKind::Rule, model.rules[r].text, &rulePositions_.back()))
+            return false;
         if (!decode(rules_[r].why.value_or(Value{}), TextKind::Plain, model.rules[r].why)) return false;
     }
     return true;
@@ -354,6 +380,7 @@ bool TextReader::read(KnowledgeBase& model, ModelTextInfo& info, std::string& pr
         for (const AnswerEntry& a : q.answers) info.answerNames.back().push_back(a.name);
     }
     for (const Entry& r : rules_) info.ruleLines.push_back(r.text.line);
+    info.rulePositions = std::move(rulePositions_);
     return true;
 }
 

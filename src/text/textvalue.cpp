@@ -163,10 +163,12 @@ std::string encodeTextLine(std::string_view bytes, TextKind kind) {
 }
 
 bool decodeTextLine(std::string_view view, TextKind kind, const ReferenceLookup& lookup, std::string& bytes,
-                    std::string& problem) {
+                    std::string& problem, std::vector<int>* offsets) {
     const std::string line(view);
     size_t at = 0;
     while (at < line.size()) {
+        const size_t from = at;
+        const size_t before = bytes.size();
         bool decoded = false;
         if (line[at] == '\\') {
             decoded = decodeEscape(line, at, kind, bytes, problem);
@@ -176,6 +178,8 @@ bool decodeTextLine(std::string_view view, TextKind kind, const ReferenceLookup&
             decoded = decodeCharacter(line, at, bytes, problem);
         }
         if (!decoded) return false;
+        if (offsets != nullptr)
+            offsets->resize(offsets->size() + (bytes.size() - before), static_cast<int>(from));
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace infero {
 
@@ -24,9 +25,11 @@ using ReferenceLookup = std::function<std::optional<std::string>(
     std::string_view name, std::string_view answer, std::string& problem)>;
 
 // Turns a line of the text form back into bytes. A reference is resolved
-// through lookup when kind is Rule. false with the message in problem.
+// through lookup when kind is Rule. offsets, when given, receives for each
+// byte appended the offset in line of the character it came from. false with
+// the message in problem.
 bool decodeTextLine(std::string_view line, TextKind kind, const ReferenceLookup& lookup, std::string& bytes,
-                    std::string& problem);
+                    std::string& problem, std::vector<int>* offsets = nullptr);
 
 // A short name: a letter or "_", then letters, digits and "_".
 bool isNameStart(char c);

@@ -1,0 +1,311 @@
+#include "lint/logic.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "kb/model.h"
+#include "rules/compiler.h"
+
+namespace infero {
+
+namespace {
+
+// A formula over the answers, as a graph of shared nodes. A node is made
+// after its operands, so its index is greater than theirs.
+struct FormulaNode {
+    enum class Kind { True, False, Answer, Not, And, Or } kind;
+    int16_t question = 0;
+    int16_t answer = 0;
+    std::vector<int> operands;
+};
+
+class Formulas {
+public:
+    Formulas() {
+        nodes_.push_back({FormulaNode::Kind::True, 0, 0, {}});
+        nodes_.push_back({FormulaNode::Kind::False, 0, 0, {}});
+    }
+    static constexpr int kTrue = 0;
+    static constexpr int kFalse = 1;
+
+    const FormulaNode& operator[](int node) const { return nodes_[node]; }
+    size_t size() const { return nodes_.size(); }
+
+    int answer(int16_t q, int16_t a) {
+        const auto [found, added] = answers_.try_emplace({q, a}, static_cast<int>(nodes_.size()));
+        if (added) nodes_.push_back({FormulaNode::Kind::Answer, q, a, {}});
+        return found->second;
+    }
+    int negation(int x) {
+        if (x == kTrue) return kFalse;
+        if (x == kFalse) return kTrue;
+        return add({FormulaNode::Kind::Not, 0, 0, {x}});
+    }
+    int both(int x, int y) {
+        if (x == kFalse || y == kFalse) return kFalse;
+        if (x == kTrue) return y;
+        if (y == kTrue) return x;
+        return add({FormulaNode::Kind::And, 0, 0, {x, y}});
+    }
+    int either(const std::vector<int>& xs) {
+        std::vector<int> kept;
+        for (int x : xs) {
+            if (x == kTrue) return kTrue;
+            if (x != kFalse) kept.push_back(x);
+        }
+        if (kept.empty()) return kFalse;
+        if (kept.size() == 1) return kept[0];
+        return add({FormulaNode::Kind::Or, 0, 0, kept});
+    }
+
+private:
+    int add(FormulaNode node) {
+        nodes_.push_back(std::move(node));
+        return static_cast<int>(nodes_.size() - 1);
+    }
+    std::vector<FormulaNode> nodes_;
+    std::map<std::pair<int16_t, int16_t>, int> answers_;
+};
+
+constexpr int kUnusable = -1;
+
+// The condition of a compiled rule; decision literals take the decision's formula.
+int conditionFormula(Formulas& formulas, const Rule& rule, const std::vector<int>& decisionFormula) {
+    std::vector<int> stack;
+    for (int t = 0; t < rule.codeLength; ++t) {
+        const int16_t token = rule.code[t];
+        if (token >= TOKEN_LITERAL) {
+            const int k = token - TOKEN_LITERAL;
+            const int16_t d = rule.litDecision[k];
+            if (d == 0) {
+                stack.push_back(formulas.answer(rule.litQuestion[k], rule.litAnswer[k]));
+            } else {
+                if (decisionFormula[d - 1] == kUnusable) return kUnusable;
+                stack.push_back(decisionFormula[d - 1]);
+            }
+        } else if (token == TOKEN_NOT) {
+            stack.back() = formulas.negation(stack.back());
+        } else {
+            const int right = stack.back();
+            stack.pop_back();
+            stack.back() = token == TOKEN_AND ? formulas.both(stack.back(), right)
+                                              : formulas.either({stack.back(), right});
+        }
+    }
+    return stack.back();
+}
+
+// Every decision's formula, dependencies first (no recursion, so that a chain
+// of 32767 decisions needs no deep stack). A decision on a circle, behind one,
+// with a rule that cannot be reasoned about, or with no rule, is unusable.
+std::vector<int> decisionFormulas(Formulas& formulas, const Rule* compiled, const std::vector<bool>& usable) {
+    const int count = decisionCount;
+    std::vector<std::vector<int>> rulesOf(count);
+    std::vector<bool> broken(count, false);
+    for (int r = 0; r < ruleCount; ++r) {
+        const int t = compiled[r].thenDecision;
+        if (t < 1 || t > count) continue;
+        if (usable[r]) {
+            rulesOf[t - 1].push_back(r);
+        } else {
+            broken[t - 1] = true;
+        }
+    }
+    std::vector<int> waiting(count, 0);
+    std::vector<std::vector<int>> dependents(count);
+    for (int d = 0; d < count; ++d) {
+        for (int r : rulesOf[d]) {
+            const Rule& rule = compiled[r];
+            for (int k = 0; k < rule.literalCount; ++k) {
+                if (rule.litDecision[k] == 0) continue;
+                dependents[rule.litDecision[k] - 1].push_back(d);
+                ++waiting[d];
+            }
+        }
+    }
+    std::vector<int> formula(count, kUnusable);
+    std::vector<int> ready;
+    for (int d = 0; d < count; ++d)
+        if (waiting[d] == 0) ready.push_back(d);
+    while (!ready.empty()) {
+        const int d = ready.back();
+        ready.pop_back();
+        if (!broken[d] && !rulesOf[d].empty()) {
+            std::vector<int> conditions;
+            for (int r : rulesOf[d]) conditions.push_back(conditionFormula(formulas, compiled[r], formula));
+            if (std::find(conditions.begin(), conditions.end(), kUnusable) == conditions.end())
+                formula[d] = formulas.either(conditions);
+        }
+        for (int dependent : dependents[d])
+            if (--waiting[dependent] == 0) ready.push_back(dependent);
+    }
+    return formula;
+}
+
+enum class Truth : uint8_t { False, True, Unknown };
+
+// Whether some answers make a formula true: a search over the questions it
+// reads, each answer tried in turn, cut short as soon as the answers given
+// settle the formula.
+class Satisfier {
+public:
+    explicit Satisfier(const Formulas& formulas)
+        : formulas_(formulas), values_(formulas.size(), Truth::Unknown) {}
+
+    int64_t spent = 0;
+
+    Verdict satisfiable(int root, int64_t budget) {
+        values_.resize(formulas_.size(), Truth::Unknown);
+        collectCone(root);
+        std::vector<int16_t> variables;
+        std::vector<std::vector<int16_t>> domains;
+        domainsOfCone(variables, domains);
+        std::map<int16_t, int16_t> assigned;
+        assignment_ = &assigned;
+        const int64_t start = spent;
+        Truth value = evaluate();
+        if (value != Truth::Unknown) return value == Truth::True ? Verdict::Yes : Verdict::No;
+        std::vector<int> choice(variables.size(), -1);
+        int level = 0;
+        while (level >= 0) {
+            if (++choice[level] >= static_cast<int>(domains[level].size())) {
+                assigned.erase(variables[level]);
+                choice[level] = -1;
+                --level;
+                continue;
+            }
+            assigned[variables[level]] = domains[level][choice[level]];
+            if (spent - start > budget) return Verdict::Undecided;
+            value = evaluate();
+            if (value == Truth::True) return Verdict::Yes;
+            if (value == Truth::Unknown && level + 1 < static_cast<int>(variables.size())) ++level;
+        }
+        return Verdict::No;
+    }
+
+private:
+    void collectCone(int root) {
+        cone_.clear();
+        std::vector<int> todo{root};
+        std::set<int> seen{root};
+        while (!todo.empty()) {
+            const int node = todo.back();
+            todo.pop_back();
+            cone_.push_back(node);
+            for (int operand : formulas_[node].operands)
+                if (seen.insert(operand).second) todo.push_back(operand);
+        }
+        std::sort(cone_.begin(), cone_.end());
+        root_ = root;
+    }
+
+    // Each question the cone reads, with the answers it names and one answer
+    // for all the others (they cannot be told apart by this formula).
+    void domainsOfCone(std::vector<int16_t>& variables, std::vector<std::vector<int16_t>>& domains) const {
+        std::map<int16_t, std::set<int16_t>> named;
+        for (int node : cone_)
+            if (formulas_[node].kind == FormulaNode::Kind::Answer)
+                named[formulas_[node].question].insert(formulas_[node].answer);
+        for (const auto& [q, answers] : named) {
+            std::vector<int16_t> domain(answers.begin(), answers.end());
+            for (int16_t a = 1; a <= questions[q - 1].answerCount; ++a) {
+                if (answers.count(a) == 0) {
+                    domain.push_back(a);
+                    break;
+                }
+            }
+            variables.push_back(q);
+            domains.push_back(domain);
+        }
+    }
+
+    Truth evaluate() {
+        spent += static_cast<int64_t>(cone_.size());
+        for (int node : cone_) values_[node] = valueOf(formulas_[node]);
+        return values_[root_];
+    }
+
+    Truth valueOf(const FormulaNode& node) const {
+        switch (node.kind) {
+            case FormulaNode::Kind::True:
+                return Truth::True;
+            case FormulaNode::Kind::False:
+                return Truth::False;
+            case FormulaNode::Kind::Answer: {
+                const auto found = assignment_->find(node.question);
+                if (found == assignment_->end()) return Truth::Unknown;
+                return found->second == node.answer ? Truth::True : Truth::False;
+            }
+            case FormulaNode::Kind::Not: {
+                const Truth x = values_[node.operands[0]];
+                return x == Truth::Unknown ? x : (x == Truth::True ? Truth::False : Truth::True);
+            }
+            case FormulaNode::Kind::And:
+            case FormulaNode::Kind::Or:
+                break;
+        }
+        const Truth deciding = node.kind == FormulaNode::Kind::And ? Truth::False : Truth::True;
+        bool unknown = false;
+        for (int operand : node.operands) {
+            if (values_[operand] == deciding) return deciding;
+            unknown = unknown || values_[operand] == Truth::Unknown;
+        }
+        if (unknown) return Truth::Unknown;
+        return deciding == Truth::False ? Truth::True : Truth::False;
+    }
+
+    const Formulas& formulas_;
+    std::vector<Truth> values_;
+    std::vector<int> cone_;
+    int root_ = 0;
+    const std::map<int16_t, int16_t>* assignment_ = nullptr;
+};
+
+}  // namespace
+
+std::vector<RuleLogic> analyzeRuleLogic(const Rule* compiled, const std::vector<bool>& usable,
+                                        const LogicBudget& budget) {
+    std::vector<RuleLogic> logic(ruleCount);
+    Formulas formulas;
+    const std::vector<int> decisionFormula = decisionFormulas(formulas, compiled, usable);
+    std::vector<int> condition(ruleCount, kUnusable);
+    for (int r = 0; r < ruleCount; ++r)
+        if (usable[r]) condition[r] = conditionFormula(formulas, compiled[r], decisionFormula);
+
+    Satisfier satisfier(formulas);
+    // Whether f can hold, within what is left of the budget.
+    auto canHold = [&](int f, RuleLogic& about) {
+        const int64_t left = budget.total - satisfier.spent;
+        const Verdict verdict =
+            left <= 0 ? Verdict::Undecided : satisfier.satisfiable(f, std::min(budget.perCheck, left));
+        if (verdict == Verdict::Undecided) about.undecidedSomewhere = true;
+        return verdict;
+    };
+    auto opposite = [](Verdict v) {
+        return v == Verdict::Undecided ? v : (v == Verdict::Yes ? Verdict::No : Verdict::Yes);
+    };
+    for (int r = 0; r < ruleCount; ++r) {
+        if (condition[r] == kUnusable) continue;
+        logic[r].neverHolds = opposite(canHold(condition[r], logic[r]));
+        logic[r].alwaysHolds = opposite(canHold(formulas.negation(condition[r]), logic[r]));
+    }
+    std::map<int16_t, std::vector<int>> rulesOfDecision;
+    for (int r = 0; r < ruleCount; ++r)
+        if (condition[r] != kUnusable) rulesOfDecision[compiled[r].thenDecision].push_back(r);
+    for (const auto& [decision, group] : rulesOfDecision) {
+        for (int i : group) {
+            if (logic[i].neverHolds != Verdict::No) continue;
+            for (int j : group) {
+                if (i == j) continue;
+                const int counterexample = formulas.both(condition[i], formulas.negation(condition[j]));
+                if (canHold(counterexample, logic[i]) == Verdict::No) logic[i].subsumedBy.push_back(j);
+            }
+        }
+    }
+    return logic;
+}
+
+}  // namespace infero
