@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "app/openers.h"
+#include "kb/blocks.h"
 #include "shell/commandline.h"
 #include "shell/startup.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     // A file-size limit must fail the save that meets it, which then reports it
     // and keeps the old file, rather than end the program with unsaved work.
     std::signal(SIGXFSZ, SIG_IGN);
+    infero::installOutOfMemoryExit();
     // --help and --version answer without a display.
     if (argc == 2) {
         const infero::CommandLine early = infero::readCommandLine({QString::fromLocal8Bit(argv[1])});

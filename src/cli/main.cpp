@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "kb/blocks.h"
 #include "kb/model.h"
 
 namespace infero {
@@ -68,5 +69,6 @@ int main(int argc, char** argv) {
     // A file-size limit must fail the write that meets it, which then reports
     // it, rather than end the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    infero::installOutOfMemoryExit();
     return infero::run(argc, argv);
 }

@@ -1,8 +1,11 @@
 #include "engine/stackguard.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace infero {
 
@@ -14,15 +17,42 @@ constexpr size_t kPreferredBudget = 6 * kMiB;
 // nested event loop with its dialog) and for what lies above runConsultation.
 constexpr size_t kReserve = 2 * kMiB;
 
-size_t budget = 0;
+size_t chosenBudget = 0;
+size_t activeBudget = 0;
 uintptr_t stackBase = 0;
 
-size_t defaultBudget() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kPreferredBudget;
-    const auto available = static_cast<size_t>(limit.rlim_cur);
+size_t withinLimit(size_t available) {
     if (available <= 2 * kReserve) return available / 2;
-    return available - kReserve < kPreferredBudget ? available - kReserve : kPreferredBudget;
+    return std::min(available - kReserve, kPreferredBudget);
+}
+
+}  // namespace
+
+// The main thread's stack grows into the address space as the engine
+// recurses, and so does everything else the consultation allocates, hence half.
+size_t addressSpaceForStack() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    unsigned long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    const bool measured = std::fscanf(statm, "%lu", &pages) == 1;
+    std::fclose(statm);
+    if (!measured) return 0;
+    const size_t used = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return used < limit.rlim_cur ? (static_cast<size_t>(limit.rlim_cur) - used) / 2 : 0;
+}
+
+namespace {
+
+size_t defaultBudget() {
+    size_t budget = kPreferredBudget;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        budget = withinLimit(static_cast<size_t>(limit.rlim_cur));
+    const size_t addressSpace = addressSpaceForStack();
+    if (addressSpace != SIZE_MAX) budget = std::min(budget, withinLimit(addressSpace));
+    return budget;
 }
 
 // The frame address is the real stack pointer's neighbourhood even when a
@@ -33,23 +63,24 @@ __attribute__((noinline)) uintptr_t currentFrame() {
 
 }  // namespace
 
-void setEngineStackBudget(size_t bytes) {
-    budget = bytes;
+size_t setEngineStackBudget(size_t bytes) {
+    const size_t previous = chosenBudget;
+    chosenBudget = bytes;
+    return previous;
 }
 
 size_t engineStackBudget() {
-    if (budget == 0) budget = defaultBudget();
-    return budget;
+    return chosenBudget != 0 ? chosenBudget : defaultBudget();
 }
 
 void markEngineStackBase() {
-    engineStackBudget();
+    activeBudget = engineStackBudget();
     stackBase = currentFrame();
 }
 
 bool engineStackExhausted() {
     const uintptr_t here = currentFrame();
-    return here < stackBase && stackBase - here > budget;
+    return here < stackBase && stackBase - here > activeBudget;
 }
 
 }  // namespace infero

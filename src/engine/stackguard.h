@@ -9,9 +9,15 @@ namespace infero {
 
 // How many bytes of stack a consultation may use below the frame of
 // runConsultation. The default suits the main thread: 6 MiB, or the stack
-// limit less 2 MiB when that is smaller. A budget of 0 restores the default.
-void setEngineStackBudget(size_t bytes);
+// limit less 2 MiB when that is smaller, and no more than half the address
+// space RLIMIT_AS still leaves. A budget of 0 restores the default. Returns
+// the budget chosen before (0 for the default).
+size_t setEngineStackBudget(size_t bytes);
 size_t engineStackBudget();
+
+// Half the address space RLIMIT_AS still leaves the process; SIZE_MAX
+// without such a limit.
+size_t addressSpaceForStack();
 
 // Remembers where the consultation's stack starts; runConsultation calls it first.
 void markEngineStackBase();

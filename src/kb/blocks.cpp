@@ -6,10 +6,27 @@
 
 namespace infero {
 
-int16_t blockCount = 0;
+int32_t blockCount = 0;
 
 namespace {
+
+constexpr size_t kMessageReserve = 1 << 20;
+
 FatalHandler fatalHandler = nullptr;
+void* messageReserve = nullptr;
+bool exiting = false;
+
+void outOfMemory() {
+    char message[100];
+    std::snprintf(message, sizeof message, "Out of memory!\nAllocCount=%d", blockCount);
+    fatalExit(message);
+}
+
+}  // namespace
+
+void installOutOfMemoryExit() {
+    if (messageReserve == nullptr) messageReserve = std::malloc(kMessageReserve);
+    std::set_new_handler(outOfMemory);
 }
 
 void setFatalHandler(FatalHandler handler) {
@@ -20,7 +37,14 @@ void fatalExit(const char* message) {
     std::fputs(message, stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
-    if (fatalHandler != nullptr) fatalHandler(message);
+    // Showing the message takes memory too; running out again on the way
+    // ends the program at once.
+    std::free(messageReserve);
+    messageReserve = nullptr;
+    if (fatalHandler != nullptr && !exiting) {
+        exiting = true;
+        fatalHandler(message);
+    }
     std::_Exit(3);
 }
 

@@ -5,8 +5,9 @@
 
 namespace infero {
 
-// Number of blocks now held; only the out-of-memory message reads it.
-extern int16_t blockCount;
+// Number of blocks now held; only the out-of-memory message reads it. It is
+// wide enough for every block the largest model can hold.
+extern int32_t blockCount;
 
 // Returns a zero-filled block of count x size bytes. Never fails: when the
 // memory is not there the program ends through fatalExit.
@@ -19,5 +20,10 @@ void freeBlock(void* block);
 using FatalHandler = void (*)(const char* message);
 void setFatalHandler(FatalHandler handler);
 [[noreturn]] void fatalExit(const char* message);
+
+// Makes memory that operator new cannot find end the program through
+// fatalExit with a message, as allocBlock does, instead of an uncaught
+// std::bad_alloc. Keeps a little memory aside for showing the message.
+void installOutOfMemoryExit();
 
 }  // namespace infero

@@ -47,7 +47,8 @@ std::string contentsOf(std::FILE* file) {
 
 }  // namespace
 
-CliRun runCli(const std::vector<std::string>& arguments, const std::string& input, const char* outputPath) {
+CliRun runCli(const std::vector<std::string>& arguments, const std::string& input, const char* outputPath,
+              rlim_t addressSpaceLimit) {
     std::signal(SIGPIPE, SIG_IGN);
     std::FILE* out = outputPath != nullptr ? std::fopen(outputPath, "w") : std::tmpfile();
     std::FILE* err = std::tmpfile();
@@ -60,6 +61,8 @@ CliRun runCli(const std::vector<std::string>& arguments, const std::string& inpu
         dup2(fileno(err), 2);
         close(toChild[0]);
         close(toChild[1]);
+        const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+        if (addressSpaceLimit != 0 && setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(126);
         execCli(arguments);
     }
     close(toChild[0]);

@@ -2,6 +2,7 @@
 // a terminal of its own.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <string>
@@ -17,9 +18,10 @@ struct CliRun {
 
 // Runs infero-cli with the arguments, input written to its standard input
 // through a pipe, and waits for it to end. Standard output goes to outputPath
-// when one is given (out then stays empty).
+// when one is given (out then stays empty). An address-space limit other than
+// 0 is set for the program alone (RLIMIT_AS).
 CliRun runCli(const std::vector<std::string>& arguments, const std::string& input = "",
-              const char* outputPath = nullptr);
+              const char* outputPath = nullptr, rlim_t addressSpaceLimit = 0);
 
 // infero-cli on a pseudo-terminal: its standard input, output and error.
 class TerminalSession {

@@ -4,6 +4,9 @@
 
 #include <sys/resource.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "engine/consultation.h"
@@ -11,6 +14,7 @@
 #include "engine/stackguard.h"
 #include "kb/model.h"
 #include "scripted_exchanges.h"
+#include "support/sanitizer.h"
 
 namespace infero::testing {
 namespace {
@@ -96,6 +100,44 @@ TEST(StackBudgetTest, LargeStackBudgetHoldsForItsRunOnly) {
     EXPECT_GT(during, before);
     EXPECT_LT(during, size_t{64} << 20);
     EXPECT_EQ(engineStackBudget(), before);
+}
+
+// In a child: limits the address space to what is mapped now and headroom more.
+void limitAddressSpaceAbove(rlim_t headroom) {
+    unsigned long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::_Exit(2);
+    std::fclose(statm);
+    const rlim_t bytes = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    const rlimit limit{bytes, bytes};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+}
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+// The main thread's stack grows into the address space that is left, which
+// the rest of the consultation needs too.
+TEST(StackBudgetTest, AddressSpaceLimitBoundsTheDefault) {
+    if (kAddressSanitized) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    setEngineStackBudget(0);
+    EXPECT_EXIT(
+        {
+            limitAddressSpaceAbove(8 * kMiB);
+            std::_Exit(engineStackBudget() <= 4 * kMiB ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StackBudgetTest, SmallerStackIsTakenWhereTheLargeOneCannotBeHad) {
+    if (kAddressSanitized) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    EXPECT_EXIT(
+        {
+            limitAddressSpaceAbove(256 * kMiB);
+            size_t during = 0;
+            const bool onThread = runOnLargeStack([&] { during = engineStackBudget(); }, kLargeStack);
+            std::_Exit(onThread && during > 6 * kMiB && during < 256 * kMiB ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 struct NestingCase {

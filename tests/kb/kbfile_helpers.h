@@ -42,7 +42,7 @@ struct ModelState {
     const void* decisions;
     const void* questions;
     const void* rules;
-    int16_t blocks;
+    int32_t blocks;
     bool operator==(const ModelState&) const = default;
 };
 ModelState currentState();

@@ -5,6 +5,7 @@
 #include "kb/blocks.h"
 #include "kb/model.h"
 #include "support/model_fixture.h"
+#include "support/sanitizer.h"
 
 namespace infero {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(NewModelTest, HasOneEmptyRecordOfEachKind) {
 }
 
 TEST_F(NewModelTest, ReplacingTheModelReleasesItsBlocks) {
-    const int16_t before = blockCount;
+    const int32_t before = blockCount;
     testing::installTestModel({.context = "c",
                                .decisions = {"a"},
                                .questions = {{"q", {"y", "n"}, "w"}},
@@ -57,6 +58,20 @@ TEST(ErrorTextTest, LongMessageIsCutWithAnEllipsis) {
 TEST(AllocBlockDeathTest, ImpossibleSizeEndsTheProgramWithItsMessage) {
     EXPECT_EXIT(allocBlock(0x7fffffff, 0x7fffffff), ::testing::ExitedWithCode(3),
                 "Attempted to allocate a block of size [-0-9]+:\nAllocCount=[0-9]+");
+}
+
+// Memory that operator new cannot find ends the program in the same words
+// rather than by an uncaught exception.
+TEST(AllocBlockDeathTest, NewThatFindsNoMemoryEndsTheProgramWithAMessage) {
+    if (testing::kAddressSanitized) GTEST_SKIP() << "the sanitizer's allocator reports such a size itself";
+    EXPECT_EXIT(
+        {
+            installOutOfMemoryExit();
+            volatile size_t huge = size_t{1} << 60;
+            auto* never = new char[huge];
+            never[0] = 1;
+        },
+        ::testing::ExitedWithCode(3), "Out of memory!\nAllocCount=[0-9]+");
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(PictureTest, OnlyCoreAndInfoHeaderSizesAreAccepted) {
         bool accepted;
     } cases[] = {{4, false},  {11, false}, {12, true}, {13, false}, {14, false},
                  {15, false}, {16, true},  {40, true}, {108, true}};
-    const int16_t blocksBefore = blockCount;
+    const int32_t blocksBefore = blockCount;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.headerSize);
         picture = readBytes(bitmapFile({c.headerSize, 2, 2, 24, 0}, QByteArray(64, '\0')));
@@ -137,7 +137,7 @@ TEST_F(PictureTest, DamagedFilesGiveNoPictureAndKeepNoBlock) {
         {"file size past the end", bitmapFile({}, QByteArray(72, '\0'), good.size() + 1)},
         {"file size beyond any block", hugeSize},
     };
-    const int16_t blocksBefore = blockCount;
+    const int32_t blocksBefore = blockCount;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readBytes(c.bytes).block, nullptr);
@@ -149,7 +149,7 @@ TEST_F(PictureTest, AShortReadReleasesItsBlock) {
     SequentialBuffer pipe;
     pipe.setData(bitmapFile({}, QByteArray(72, '\0'), 200));
     pipe.open(QIODevice::ReadOnly);
-    const int16_t blocksBefore = blockCount;
+    const int32_t blocksBefore = blockCount;
     EXPECT_EQ(readPicture(pipe).block, nullptr);
     EXPECT_EQ(blockCount, blocksBefore);
 }
