@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "builder/builderwindow.h"
 #include "consult/dialogexchanges.h"
 #include "consult/trailwindow.h"
 #include "shell/listwindow.h"
@@ -13,10 +14,9 @@ void registerWindowOpeners() {
     // The Query command's consultation: the Question and Decision dialogs.
     registerConsultationExchanges([](QWidget* owner) { return std::make_unique<DialogExchanges>(owner); });
 
+    registerWindowOpener(ModelWindow::Builder, openBuilder);
     registerWindowOpener(ModelWindow::List, openListWindow);
     registerWindowOpener(ModelWindow::Trail, openTrailWindow);
-
-    // The Builder (ModelWindow::Builder) registers its opener here too.
 }
 
 }  // namespace infero

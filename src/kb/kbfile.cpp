@@ -20,7 +20,7 @@ constexpr size_t kReservedSize = 2;
 
 // The longest text a file may hold: its block of length + 100 bytes must fit
 // a 16-bit signed size, as it always has.
-constexpr size_t kMaxTextLength = 32667;
+constexpr size_t kMaxTextLength = kMaxStoredText;
 
 // The fewest bytes one record takes in the file. A count that the rest of the
 // file cannot hold is refused before its array is allocated.

@@ -5,6 +5,9 @@
 
 namespace infero {
 
+// The longest text a file holds, in bytes (a line break is two).
+constexpr int kMaxStoredText = 32667;
+
 // The file that writeKnowledgeBase writes; filled by the Save commands.
 constexpr int kSaveFileNameSize = 100;
 extern char saveFileName[kSaveFileNameSize];
