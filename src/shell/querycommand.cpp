@@ -84,9 +84,10 @@ void queryCommand(QWidget* owner) {
 
     messageBox(owner, "Report", reportText(result));
     // The quit message ended the consultation: the program ends once this
-    // command returns, so an edited model gets its chance to be saved.
+    // command returns, so an edited model gets its chance to be saved; Cancel
+    // there takes the quit back, and the program goes on.
     if (quitPosted()) {
-        askToSaveChanges(owner);
+        if (!askToSaveChanges(owner)) clearQuitMessage();
         return;
     }
     if (failedRule != 0) showRuleInBuilder(owner, failedRule - 1);

@@ -40,7 +40,10 @@ int runMessageLoop() {
     QEventLoop loop;
     QObject::connect(&quitNotifier(), &QuitNotifier::quitPosted, &loop,
                      [&loop](int code) { loop.exit(code); });
-    int exitCode = quitPosted() ? 0 : loop.exec();
+    // A quit taken back (Cancel at the save prompt after a consultation it
+    // ended) has already stopped this loop once: it runs on.
+    int exitCode = 0;
+    while (!quitPosted()) exitCode = loop.exec();
     quitHelp();
     return exitCode;
 }

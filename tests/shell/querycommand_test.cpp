@@ -4,11 +4,13 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "kb/model.h"
 #include "ui/controls.h"
 #include "ui/messages.h"
 #include "ui/windows.h"
+#include "shell/startup.h"
 #include "shell_support.h"
 
 namespace infero::testing {
@@ -82,6 +84,26 @@ TEST_F(QueryCommandTest, QuittingWhileAQuestionWaitsAbortsReportsAndOffersToSave
     EXPECT_EQ(boxes.shown[1].text, "Model changed: Save?");
     EXPECT_TRUE(QFile::exists(folder.filePath("kept.rkb")));
     EXPECT_EQ(questionWindow, nullptr);
+}
+
+TEST_F(QueryCommandTest, CancelAtTheSavePromptAfterAQuitKeepsTheProgramRunning) {
+    install({{"if q1a1 then d1", ""}, {"if q1a2 then d2", ""}});
+    modelChanged = 1;
+    boxes.answers = {ANSWER_OK, ANSWER_CANCEL};
+    bool ranOn = false;
+    Script script;
+    script.then([] { return questionWindow != nullptr; }, [&] { window->close(); });
+    script.then([] { return consulting == 0 && !quitPosted(); },
+                [&] {
+                    ranOn = true;
+                    postQuitMessage(0);
+                });
+    QTimer::singleShot(0, [&] { command(CMD_QUERY); });
+    runMessageLoop();
+    EXPECT_TRUE(ranOn) << "the message loop went on after the quit was taken back";
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "Model changed: Save?");
+    EXPECT_EQ(modelChanged, 1);
 }
 
 TEST_F(QueryCommandTest, StopAtTheDecisionEndsTheRunWithItsReport) {
