@@ -58,7 +58,8 @@ TEST_F(NavigationTest, EachPageShowsItsGroupAndItsTexts) {
         const char* del;
     };
     const std::vector<Case> cases = {
-        {ID_PAGE_DECISIONS, ID_DECISION_TEXT, "Decision", "Display Decision", "New Decision", "This Decision"},
+        {ID_PAGE_DECISIONS, ID_DECISION_TEXT, "Decision", "Display Decision", "New Decision",
+         "This Decision"},
         {ID_PAGE_QUESTIONS, ID_ANSWERS, "Question", "Display Question", "New Question", "This Question"},
         {ID_PAGE_RULES, ID_RULE_WHY, "Rule", "Display Rule", "New Rule", "This Rule"},
     };
@@ -108,9 +109,12 @@ TEST_F(NavigationTest, ANumberOutsideTheListNamesThePageAndChangesNothing) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {ID_PAGE_DECISIONS, "0", "There is no such decision!"}, {ID_PAGE_DECISIONS, "-2", "There is no such decision!"},
-        {ID_PAGE_QUESTIONS, "x", "There is no such question!"}, {ID_PAGE_QUESTIONS, "3", "There is no such question!"},
-        {ID_PAGE_RULES, "4", "There is no such rule!"},         {ID_PAGE_RULES, "70000", "There is no such rule!"},
+        {ID_PAGE_DECISIONS, "0", "There is no such decision!"},
+        {ID_PAGE_DECISIONS, "-2", "There is no such decision!"},
+        {ID_PAGE_QUESTIONS, "x", "There is no such question!"},
+        {ID_PAGE_QUESTIONS, "3", "There is no such question!"},
+        {ID_PAGE_RULES, "4", "There is no such rule!"},
+        {ID_PAGE_RULES, "70000", "There is no such rule!"},
     };
     for (const Case& c : cases) {
         showPage(c.page);

@@ -64,7 +64,7 @@ TEST_F(RulePageTest, TheStatusLineFollowsTheTyping) {
 TEST_F(RulePageTest, ThenNumbersWrapAsTheCompilerReadsThem) {
     open({{"IF q1a1 THEN D1", ""}});
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"D7", "IF q1a1 THEN D7"}, {" 7", "IF q1a1 THEN D7"}, {"7d", "IF q1a1 THEN D?"},
+        {"D7", "IF q1a1 THEN D7"}, {" 7", "IF q1a1 THEN D7"},       {"7d", "IF q1a1 THEN D?"},
         {"-1", "IF q1a1 THEN D?"}, {"70000", "IF q1a1 THEN D4464"},
     };
     for (const auto& [typed, stored] : cases) {

@@ -7,11 +7,11 @@
 #include <QTimer>
 
 #include "kb/model.h"
+#include "shell/startup.h"
+#include "shell_support.h"
 #include "ui/controls.h"
 #include "ui/messages.h"
 #include "ui/windows.h"
-#include "shell/startup.h"
-#include "shell_support.h"
 
 namespace infero::testing {
 namespace {
