@@ -169,6 +169,7 @@ struct Parser {
         }
         if (name == "--json") {
             arguments.json = true;
+            arguments.scripted = true;
             consultOptionSeen = consultOnlySeen = true;
             return true;
         }

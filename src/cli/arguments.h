@@ -17,7 +17,7 @@ struct Arguments {
     std::string exportFile;  // export and from-text: the file written
     bool raw = false;
     // consult only
-    bool scripted = false;       // --answers or --stop-at given: nobody is asked
+    bool scripted = false;       // --answers, --stop-at or --json given: nobody is asked
     std::map<int, int> answers;  // question number -> answer number
     // @question=answer pairs, resolved once the model's names are known
     std::vector<std::pair<std::string, std::string>> namedAnswers;

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/scripted_exchanges.h"
+#include "cli/scripted_report.h"
 #include "cli/terminal_exchanges.h"
 #include "engine/consultation.h"
 #include "engine/exchanges.h"
@@ -61,8 +62,11 @@ bool writeTrail(const std::string& path, const TextOutput& output) {
 
 }  // namespace
 
-int runConsultCommand(const Arguments& arguments, const TextOutput& output) {
-    if (!loadModel(arguments, output)) return kExitUnreadableModel;
+int runConsultCommand(const Arguments& given, const TextOutput& output) {
+    ModelTextInfo names;
+    if (!loadModel(given, output, &names)) return kExitUnreadableModel;
+    Arguments arguments = given;
+    if (arguments.scripted && !prepareScriptAnswers(arguments, names, output)) return kExitWrongCall;
     if (!compileAllRules(output)) return kExitCompileFailed;
     shortCircuit = arguments.shortCircuit ? 1 : 0;
     depthOptimization = arguments.depthOptimization ? 1 : 0;
@@ -71,6 +75,8 @@ int runConsultCommand(const Arguments& arguments, const TextOutput& output) {
     const bool trailWritten = !arguments.trailPath || writeTrail(*arguments.trailPath, output);
     output.err(std::string("Report: ") + errorText + "\n");
     if (failedRule != 0) output.err("Rule at fault: " + std::to_string(failedRule) + "\n");
+    if (arguments.scripted)
+        reportScriptedRun(arguments, static_cast<const ScriptedExchanges&>(*exchanges), result, output);
     if (!trailWritten) {
         reportProblem(output, "Couldn't write the trail to " + *arguments.trailPath);
         return kExitOutputFailed;

@@ -9,15 +9,16 @@ namespace infero {
 // as a person would abort it.
 int16_t ScriptedExchanges::runQuestionDialog(int16_t q) {
     const auto found = answers_.find(q);
-    if (found == answers_.end()) return -1;
-    const int answer = found->second;
-    if (answer < 1 || answer > questions[q - 1].answerCount) return -1;
-    return static_cast<int16_t>(answer);
+    if (found == answers_.end() || found->second < 1 || found->second > questions[q - 1].answerCount) {
+        unanswered_ = q;
+        return -1;
+    }
+    return static_cast<int16_t>(found->second);
 }
 
-int16_t ScriptedExchanges::runDecisionDialog(int16_t) {
-    ++announcements_;
-    return announcements_ == stopAt_ ? RESULT_STOPPED : RESULT_OK;
+int16_t ScriptedExchanges::runDecisionDialog(int16_t n) {
+    reached_.push_back(n);
+    return static_cast<long>(reached_.size()) == stopAt_ ? RESULT_STOPPED : RESULT_OK;
 }
 
 }  // namespace infero

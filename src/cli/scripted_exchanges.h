@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/exchanges.h"
 
@@ -17,10 +18,16 @@ public:
     int16_t runQuestionDialog(int16_t q) override;
     int16_t runDecisionDialog(int16_t n) override;
 
+    // The decisions announced, in their order.
+    const std::vector<int>& reached() const { return reached_; }
+    // The question that was asked without an answer in the script, or 0.
+    int16_t unanswered() const { return unanswered_; }
+
 private:
     const std::map<int, int>& answers_;
     long stopAt_;
-    long announcements_ = 0;
+    std::vector<int> reached_;
+    int16_t unanswered_ = 0;
 };
 
 }  // namespace infero

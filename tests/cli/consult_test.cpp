@@ -44,18 +44,71 @@ TEST_F(ConsultCliTest, NoToTheFirstQuestionReachesNothing) {
                            finish(kAllEvaluated));
 }
 
-TEST_F(ConsultCliTest, ScriptEndsTheRunWhereItHasNoAnswer) {
+TEST_F(ConsultCliTest, ScriptEndsTheRunWhereItHasNoAnswerAndNamesTheQuestion) {
     struct Case {
         const char* answers;
         std::string trail;
+        std::string question;
     };
-    for (const Case& c : {Case{"1:1", kStart + kQ1Yes}, Case{"1:1,2:3", kStart + kQ1Yes},
-                          Case{"1:1,2:0", kStart + kQ1Yes}, Case{"", kStart}}) {
+    for (const Case& c :
+         {Case{"1:1", kStart + kQ1Yes, "2: Does the forecast say rain? (give it with --answers 2:A)"},
+          Case{"", kStart, "1: Is the sky overcast? (give it with --answers 1:A)"}}) {
         const CliRun run = runCli({"consult", umbrella(), "--answers", c.answers, "--trail", "-"});
         EXPECT_EQ(run.status, 16) << c.answers;
         EXPECT_EQ(run.out, c.trail + finish(kAborted)) << c.answers;
-        EXPECT_EQ(run.err, "Report: " + kAborted + "\n");
+        EXPECT_EQ(run.err, "Report: " + kAborted + "\nNo answer for question " + c.question + "\n");
     }
+}
+
+// Before anything is asked: nothing on standard output, no trail written.
+TEST_F(ConsultCliTest, AnswersTheModelDoesNotHaveAreAWrongCall) {
+    struct Case {
+        const char* answers;
+        std::string problem;
+    };
+    for (const Case& c : {Case{"1:1,99:1", "--answers 99:1: question 99: the model has 3 questions"},
+                          Case{"1:1,2:3", "--answers 2:3: question 2 has 2 answers, not 3"},
+                          Case{"2:0", "--answers 2:0: question 2 has 2 answers, not 0"},
+                          Case{"@sky=yes", "--answers @sky=yes: no question is named @sky"}}) {
+        const CliRun run = runCli({"consult", umbrella(), "--answers", c.answers, "--trail", "-"});
+        EXPECT_EQ(run.status, 2) << c.answers;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "infero-cli: " + c.problem + "\n");
+    }
+}
+
+TEST_F(ConsultCliTest, DecisionsReachedGoToStandardOutputAlsoAsJson) {
+    ModelSpec model = umbrellaModel();
+    model.decisions[0] = "Take an \"umbrella\"\r\nor a hat \x80";
+    const std::string file = modelFile(model);
+    CliRun run = runCli({"consult", file, "--answers", "1:1,2:1,3:1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "D2: Rain is likely\nD1: Take an \"umbrella\"  or a hat \xE2\x82\xAC\n");
+    run = runCli({"consult", file, "--answers", "1:1,2:1", "--json"});
+    EXPECT_EQ(run.status, 16);
+    EXPECT_EQ(
+        run.out,
+        "{\"result\": 16, \"report\": \"Ugh. You aborted instead of answering the question.\", \"reached\": "
+        "[{\"decision\": 2, \"text\": \"Rain is likely\"}], \"unanswered\": {\"question\": 3, \"text\": "
+        "\"Will you be outdoors?\"}}\n");
+    run = runCli({"consult", file, "--answers", "1:1,2:1,3:1", "--json"});
+    EXPECT_EQ(
+        run.out,
+        "{\"result\": 0, \"report\": \"All the rules have been evaluated\", \"reached\": [{\"decision\": 2, "
+        "\"text\": \"Rain is likely\"}, {\"decision\": 1, \"text\": \"Take an "
+        "\\\"umbrella\\\"\\u000D\\u000Aor a "
+        "hat \xE2\x82\xAC\"}], \"unanswered\": null}\n");
+}
+
+TEST_F(ConsultCliTest, AnswersByNameInATextModel) {
+    writeFileBytes(folder / "m.txt",
+                   "decision @go: Go out\nquestion @sky: Sky?\n answer @clear: Clear\n answer @grey: Grey\n"
+                   "rule: IF @sky=clear THEN @go\n");
+    const std::string text = (folder / "m.txt").string();
+    EXPECT_EQ(runCli({"consult", text, "--answers", "@sky=clear"}).out, "D1: Go out\n");
+    EXPECT_EQ(runCli({"consult", text, "--answers", "@sky:2"}).out, "");
+    EXPECT_EQ(runCli({"consult", text, "--answers", "@sky=blue"}).err,
+              "infero-cli: --answers @sky=blue: question 1 has no answer named blue\n");
 }
 
 TEST_F(ConsultCliTest, StopAtTheNthAnnouncement) {
@@ -72,7 +125,7 @@ TEST_F(ConsultCliTest, StopAtTheNthAnnouncement) {
     EXPECT_EQ(runCli({"consult", umbrella(), "--answers", answers, "--stop-at", "3"}).status, 0);
 }
 
-TEST_F(ConsultCliTest, WithoutTrailOptionOnlyTheReportIsWritten) {
+TEST_F(ConsultCliTest, WithoutTrailOptionNothingReachedWritesOnlyTheReport) {
     const CliRun run = runCli({"consult", umbrella(), "--answers", "1:2"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
@@ -162,6 +215,8 @@ TEST_F(ConsultCliTest, DeepestChainRunsToItsReport) {
     const CliRun run = runCli({"consult", modelFile(model), "--answers", "", "--trail", "-"});
     EXPECT_EQ(run.status, 16);
     EXPECT_EQ(run.out, kStart + finish(kAborted));
+    EXPECT_EQ(run.err,
+              "Report: " + kAborted + "\nNo answer for question 1: q (give it with --answers 1:A)\n");
 }
 
 }  // namespace
