@@ -6,7 +6,9 @@
 
 #include "engine/consultation.h"
 #include "engine/estimatecache.h"
-#include "engine/prover.h"
+#include "engine/evaluate.h"
+#include "engine/literal.h"
+#include "engine/settle.h"
 #include "engine/stackguard.h"
 #include "kb/model.h"
 #include "rules/compiler.h"
@@ -15,33 +17,19 @@ namespace infero {
 
 namespace {
 
-int16_t checkQuestionLiteral(const Rule& r, int16_t q) {
-    if (q > questionCount) {
-        setErrorText("Rule %d: Q%d does not exist!", r.number, q);
-        failedRule = r.number;
-        return RESULT_BAD_QUESTION;
-    }
-    if (q < 1) {
-        setErrorText("Rule %d: Non-existent Question! You probably deleted the question.", r.number);
-        failedRule = r.number;
-        return RESULT_BAD_QUESTION;
-    }
-    return RESULT_OK;
-}
-
 // A decision met again while its own estimate runs lies on a circle of
 // decisions; counting it as one question, like a decision being proved,
 // ends the estimate and leaves the circle for the prover to report.
 int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
-    Decision& decision = decisions[n - 1];
-    if (decision.proving == 1) {
-        cost = 1;
-        return RESULT_OK;
-    }
-    if (decision.costing == 1) {
-        noteCostingRead(n);
-        cost = 1;
-        return RESULT_OK;
+    switch (circleOf(decisions[n - 1])) {
+        case OnCircle::BeingEstimated:
+            noteCostingRead(n);
+            [[fallthrough]];
+        case OnCircle::BeingProved:
+            cost = 1;
+            return RESULT_OK;
+        case OnCircle::No:
+            break;
     }
     if (findDecisionCost(n, cost)) return RESULT_OK;
     const CacheWork work = beginDecisionCost(n);
@@ -57,57 +45,53 @@ int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
     return RESULT_OK;
 }
 
-int16_t estimateLiteral(int16_t position, int16_t rule, int16_t& cost) {
-    const Rule& r = rules[rule];
-    const int k = r.code[position] - TOKEN_LITERAL;
-    if (k >= r.literalCount || k < 0) return RESULT_BAD_LITERAL;
-    const int16_t n = r.litDecision[k];
+int16_t estimateLiteral(int16_t position, int16_t r, int16_t& cost) {
+    const Rule& rule = rules[r];
+    const int k = rule.code[position] - TOKEN_LITERAL;
+    if (k >= rule.literalCount || k < 0) return RESULT_BAD_LITERAL;
+    const int16_t n = rule.litDecision[k];
     if (n != 0) {
-        if (int16_t result = checkDecisionLiteral(r, n)) return result;
+        if (int16_t result = checkDecisionLiteral(rule, n)) return result;
         return estimateDecisionLiteral(n, cost);
     }
-    const int16_t q = r.litQuestion[k];
-    if (int16_t result = checkQuestionLiteral(r, q)) return result;
-    cost = questions[q - 1].answer == -1 ? 1 : 0;
+    const int16_t q = rule.litQuestion[k];
+    if (int16_t result = checkQuestionLiteral(rule, q)) return result;
+    cost = questionLiteralCost(q);
     return RESULT_OK;
-}
-
-bool decides(int16_t op, int16_t x) {
-    return (op == TOKEN_OR && x == 1) || (op == TOKEN_AND && x == 0);
 }
 
 // With Short Circuit on, an operand that needs no question is evaluated now:
 // when it decides its node, the node needs nothing either.
-int16_t decidedWithoutAsking(int16_t first, int16_t last, int16_t rule, int16_t op, int16_t cost,
+int16_t decidedWithoutAsking(int16_t first, int16_t last, int16_t r, int16_t op, int16_t cost,
                              bool& decided) {
     decided = false;
     if (cost != 0 || shortCircuit != 1) return RESULT_OK;
     int16_t x = 0;
-    if (int16_t result = evaluateRange(first, last, rule, x)) return result;
+    if (int16_t result = evaluateRange(first, last, r, x)) return result;
     decided = decides(op, x);
     return RESULT_OK;
 }
 
-int16_t estimateBinary(int16_t first, int16_t last, int16_t rule, int16_t& cost) {
-    const Rule& r = rules[rule];
-    const int16_t op = r.code[last];
+int16_t estimateBinary(int16_t first, int16_t last, int16_t r, int16_t& cost) {
+    const Rule& rule = rules[r];
+    const int16_t op = rule.code[last];
     if (op != TOKEN_AND && op != TOKEN_OR) return RESULT_BAD_COST_RANGE;
     int16_t start = 0;
-    if (int16_t result = findRightOperand(r.code, last, start)) return result;
+    if (int16_t result = findRightOperand(rule.code, last, start)) return result;
     if (start <= first || start >= last) return RESULT_BAD_COST_RANGE;
     const int16_t leftLast = static_cast<int16_t>(start - 1);
     const int16_t rightLast = static_cast<int16_t>(last - 1);
     bool decided = false;
     int16_t leftCost = 0;
-    if (int16_t result = estimateCost(first, leftLast, rule, leftCost)) return result;
-    if (int16_t result = decidedWithoutAsking(first, leftLast, rule, op, leftCost, decided)) return result;
+    if (int16_t result = estimateCost(first, leftLast, r, leftCost)) return result;
+    if (int16_t result = decidedWithoutAsking(first, leftLast, r, op, leftCost, decided)) return result;
     if (decided) {
         cost = 0;
         return RESULT_OK;
     }
     int16_t rightCost = 0;
-    if (int16_t result = estimateCost(start, rightLast, rule, rightCost)) return result;
-    if (int16_t result = decidedWithoutAsking(start, rightLast, rule, op, rightCost, decided)) return result;
+    if (int16_t result = estimateCost(start, rightLast, r, rightCost)) return result;
+    if (int16_t result = decidedWithoutAsking(start, rightLast, r, op, rightCost, decided)) return result;
     cost = decided ? int16_t{0} : addCosts(leftCost, rightCost);
     return RESULT_OK;
 }
@@ -145,11 +129,11 @@ SharedStack<Operand> operands;
 SharedStack<RangeCost> workedRanges;
 SharedStack<int16_t> closers;
 
-// One pass over the complete expression first..last of rule.
+// One pass over the complete expression first..last of rule r.
 struct SumPass {
     int16_t first;
     int16_t last;
-    int16_t rule;
+    int16_t r;
     size_t operandBase;
     size_t closerBase;
     bool closersKnown;
@@ -178,7 +162,7 @@ int16_t& closerOf(const SumPass& pass, int16_t position) {
 // For every operand of the pass, the operator that takes it (-1 for the whole).
 void markClosers(SumPass& pass) {
     for (int16_t i = pass.first; i <= pass.last; ++i) closers.push(-1);
-    const int16_t* code = rules[pass.rule].code;
+    const int16_t* code = rules[pass.r].code;
     const size_t height = operands.height();
     for (int16_t i = pass.first; i <= pass.last; ++i) {
         const int16_t token = code[i];
@@ -202,13 +186,13 @@ void markClosers(SumPass& pass) {
 // the last token worked out.
 int16_t foldDecidedOperands(SumPass& pass, int16_t& position) {
     if (!pass.closersKnown) markClosers(pass);
-    const int16_t* code = rules[pass.rule].code;
+    const int16_t* code = rules[pass.r].code;
     for (;;) {
         const Operand top = operands.top();
         const int16_t closer = closerOf(pass, top.last);
         if (closer < 0 || code[closer] == TOKEN_NOT || shortCircuit != 1 || top.cost != 0) return RESULT_OK;
         int16_t x = 0;
-        if (int16_t result = evaluateRange(top.first, top.last, pass.rule, x)) return result;
+        if (int16_t result = evaluateRange(top.first, top.last, pass.r, x)) return result;
         if (!decides(code[closer], x)) return RESULT_OK;
         const size_t count = operands.height() - pass.operandBase;
         if (count >= 2 && closerOf(pass, operands[operands.height() - 2].last) == closer) operands.pop();
@@ -223,12 +207,12 @@ int16_t foldDecidedOperands(SumPass& pass, int16_t& position) {
 // The literals are estimated from left to right, as the walk through the
 // operands takes them; each operand's estimate is the sum of its literals'.
 int16_t sumOperands(SumPass& pass, int16_t& cost) {
-    const int16_t* code = rules[pass.rule].code;
+    const int16_t* code = rules[pass.r].code;
     for (int16_t i = pass.first; i <= pass.last; ++i) {
         const int16_t token = code[i];
         if (token >= TOKEN_LITERAL) {
             int16_t c = 0;
-            if (int16_t result = estimateCost(i, i, pass.rule, c)) return result;
+            if (int16_t result = estimateCost(i, i, pass.r, c)) return result;
             operands.push({i, i, c});
         } else {
             if (token != TOKEN_NOT) {
@@ -248,14 +232,14 @@ int16_t sumOperands(SumPass& pass, int16_t& cost) {
 
 // With Short Circuit off an estimate only adds up its literals', so one pass
 // over the code gives every operand of the range, without a walk through them.
-int16_t sumRange(const CacheWork& work, int16_t first, int16_t last, int16_t rule, int16_t& cost) {
-    SumPass pass{first, last, rule, operands.height(), closers.height(), false};
+int16_t sumRange(const CacheWork& work, int16_t first, int16_t last, int16_t r, int16_t& cost) {
+    SumPass pass{first, last, r, operands.height(), closers.height(), false};
     const size_t rangeBase = workedRanges.height();
     const int16_t result = sumOperands(pass, cost);
     if (result != RESULT_OK) {
         abandonWork(work);
     } else {
-        endRangeCosts(work, rule, workedRanges.from(rangeBase), workedRanges.height() - rangeBase);
+        endRangeCosts(work, r, workedRanges.from(rangeBase), workedRanges.height() - rangeBase);
     }
     operands.cutTo(pass.operandBase);
     closers.cutTo(pass.closerBase);
@@ -265,26 +249,26 @@ int16_t sumRange(const CacheWork& work, int16_t first, int16_t last, int16_t rul
 
 }  // namespace
 
-int16_t estimateCost(int16_t first, int16_t last, int16_t rule, int16_t& cost) {
+int16_t estimateCost(int16_t first, int16_t last, int16_t r, int16_t& cost) {
     if (engineStackExhausted()) return RESULT_STACK_FULL;
-    const Rule& r = rules[rule];
-    if (last < first || last >= r.codeLength || first < 0) return RESULT_BAD_COST_RANGE;
+    const Rule& rule = rules[r];
+    if (last < first || last >= rule.codeLength || first < 0) return RESULT_BAD_COST_RANGE;
     if (first == last) {
-        noteLiteralCost(rule);
-        return estimateLiteral(first, rule, cost);
+        noteLiteralCost(r);
+        return estimateLiteral(first, r, cost);
     }
-    if (findRangeCost(rule, first, last, cost)) return RESULT_OK;
+    if (findRangeCost(r, first, last, cost)) return RESULT_OK;
     const CacheWork work = beginRangeCost();
-    if (shortCircuit != 1 && isCompleteExpression(r.code, first, last))
-        return sumRange(work, first, last, rule, cost);
-    const int16_t result = r.code[last] != TOKEN_NOT
-                               ? estimateBinary(first, last, rule, cost)
-                               : estimateCost(first, static_cast<int16_t>(last - 1), rule, cost);
+    if (shortCircuit != 1 && isCompleteExpression(rule.code, first, last))
+        return sumRange(work, first, last, r, cost);
+    const int16_t result = rule.code[last] != TOKEN_NOT
+                               ? estimateBinary(first, last, r, cost)
+                               : estimateCost(first, static_cast<int16_t>(last - 1), r, cost);
     if (result != RESULT_OK) {
         abandonWork(work);
         return result;
     }
-    endRangeCost(work, rule, first, last, cost);
+    endRangeCost(work, r, first, last, cost);
     return RESULT_OK;
 }
 

@@ -1,7 +1,11 @@
+#include "engine/evaluate.h"
+
 #include "engine/circles.h"
 #include "engine/consultation.h"
 #include "engine/estimate.h"
+#include "engine/literal.h"
 #include "engine/prover.h"
+#include "engine/settle.h"
 #include "engine/stackguard.h"
 #include "kb/model.h"
 #include "rules/compiler.h"
@@ -10,89 +14,70 @@ namespace infero {
 
 namespace {
 
-bool decides(int16_t op, int16_t x) {
-    return (op == TOKEN_OR && x == 1) || (op == TOKEN_AND && x == 0);
-}
-
-int16_t evaluateBinary(int16_t first, int16_t last, int16_t rule, int16_t& value) {
-    const Rule& r = rules[rule];
-    const int16_t op = r.code[last];
+int16_t evaluateBinary(int16_t first, int16_t last, int16_t r, int16_t& value) {
+    const Rule& rule = rules[r];
+    const int16_t op = rule.code[last];
     // A range longer than one token must end in an operator.
     if (op != TOKEN_AND && op != TOKEN_OR) return RESULT_BAD_RANGE;
     int16_t start = 0;
-    if (int16_t result = findRightOperand(r.code, last, start)) return result;
+    if (int16_t result = findRightOperand(rule.code, last, start)) return result;
     if (start <= first || start >= last) return RESULT_BAD_RANGE;
     const int16_t leftLast = static_cast<int16_t>(start - 1);
     const int16_t rightLast = static_cast<int16_t>(last - 1);
     int16_t leftCost = 0;
     int16_t rightCost = 0;
-    if (int16_t result = estimateCost(first, leftLast, rule, leftCost)) return result;
-    if (int16_t result = estimateCost(start, rightLast, rule, rightCost)) return result;
+    if (int16_t result = estimateCost(first, leftLast, r, leftCost)) return result;
+    if (int16_t result = estimateCost(start, rightLast, r, rightCost)) return result;
     const bool rightFirst = leftCost > rightCost;
     const int16_t firstFrom = rightFirst ? start : first;
     const int16_t firstTo = rightFirst ? rightLast : leftLast;
     const int16_t otherFrom = rightFirst ? first : start;
     const int16_t otherTo = rightFirst ? leftLast : rightLast;
     int16_t x = 0;
-    if (int16_t result = evaluateOperand(firstFrom, firstTo, rule, x)) return result;
+    if (int16_t result = evaluateOperand(firstFrom, firstTo, r, x)) return result;
     if (decides(op, x)) {
         value = x;
         return RESULT_OK;
     }
     int16_t y = 0;
-    if (int16_t result = evaluateOperand(otherFrom, otherTo, rule, y)) return result;
+    if (int16_t result = evaluateOperand(otherFrom, otherTo, r, y)) return result;
     value = op == TOKEN_OR ? (x == 1 || y == 1) : (x == 1 && y == 1);
     return RESULT_OK;
 }
 
 }  // namespace
 
-int16_t evaluateRange(int16_t first, int16_t last, int16_t rule, int16_t& value) {
+int16_t evaluateRange(int16_t first, int16_t last, int16_t r, int16_t& value) {
     if (engineStackExhausted()) return RESULT_STACK_FULL;
-    const Rule& r = rules[rule];
-    if (last < first || first < 0 || last >= r.codeLength) return RESULT_BAD_RANGE;
-    if (first == last) return evaluateLiteral(last, rule, value);
-    if (r.code[last] != TOKEN_NOT) return evaluateBinary(first, last, rule, value);
+    const Rule& rule = rules[r];
+    if (last < first || first < 0 || last >= rule.codeLength) return RESULT_BAD_RANGE;
+    if (first == last) return evaluateLiteral(last, r, value);
+    if (rule.code[last] != TOKEN_NOT) return evaluateBinary(first, last, r, value);
     int16_t x = 0;
-    if (int16_t result = evaluateRange(first, static_cast<int16_t>(last - 1), rule, x)) return result;
+    if (int16_t result = evaluateRange(first, static_cast<int16_t>(last - 1), r, x)) return result;
     value = x == 0 ? 1 : 0;
     return RESULT_OK;
 }
 
-int16_t evaluateOperand(int16_t first, int16_t last, int16_t rule, int16_t& value) {
+int16_t evaluateOperand(int16_t first, int16_t last, int16_t r, int16_t& value) {
     if (last < first) return RESULT_EMPTY_OPERAND;
-    if (first == last) return evaluateLiteral(first, rule, value);
-    return evaluateRange(first, last, rule, value);
+    if (first == last) return evaluateLiteral(first, r, value);
+    return evaluateRange(first, last, r, value);
 }
 
-int16_t checkDecisionLiteral(const Rule& r, int16_t n) {
-    if (n > decisionCount) {
-        setErrorText("'if' part of Rule %d: decision %d does not exist!", r.number, n);
-        failedRule = r.number;
-        return RESULT_BAD_DECISION;
-    }
-    if (n < 1) {
-        setErrorText("'if' part of Rule %d: Non-existent decision! You probably deleted the decision.",
-                     r.number);
-        failedRule = r.number;
-        return RESULT_BAD_DECISION;
-    }
-    return RESULT_OK;
-}
-
-int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value) {
-    const Rule& r = rules[rule];
-    if (position < 0 || position >= r.codeLength) return RESULT_BAD_POSITION;
-    const int k = r.code[position] - TOKEN_LITERAL;
-    if (k < 0 || k >= r.literalCount) return RESULT_BAD_LITERAL;
-    const int16_t n = r.litDecision[k];
-    if (n == 0) return askQuestion(r.litQuestion[k], r.litAnswer[k], r.thenDecision, value);
-    if (int16_t result = checkDecisionLiteral(r, n)) return result;
+int16_t evaluateLiteral(int16_t position, int16_t r, int16_t& value) {
+    const Rule& rule = rules[r];
+    if (position < 0 || position >= rule.codeLength) return RESULT_BAD_POSITION;
+    const int k = rule.code[position] - TOKEN_LITERAL;
+    if (k < 0 || k >= rule.literalCount) return RESULT_BAD_LITERAL;
+    const int16_t n = rule.litDecision[k];
+    if (n == 0) return askQuestion(rule.litQuestion[k], rule.litAnswer[k], rule.thenDecision, value);
+    if (int16_t result = checkDecisionLiteral(rule, n)) return result;
     const Decision& decision = decisions[n - 1];
     if (decision.value == -1) {
         // Met while being proved by a decision it does not need: no circle of
         // the rules, only a proof that settling nested.
-        if (decision.proving == 1 && settlingRuns() && !needEachOther(n, r.thenDecision))
+        if (decision.proving == 1 && settlingRuns() && !needEachOther(n, rule.thenDecision))
             return RESULT_LEFT_OPEN;
         return proveDecision(n, value);
     }

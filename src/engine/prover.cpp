@@ -1,9 +1,10 @@
 #include "engine/prover.h"
 
 #include "engine/consultation.h"
-#include "engine/estimate.h"
 #include "engine/estimatecache.h"
+#include "engine/evaluate.h"
 #include "engine/exchanges.h"
+#include "engine/settle.h"
 #include "engine/stackguard.h"
 #include "engine/trailentries.h"
 #include "kb/model.h"

@@ -1,3 +1,5 @@
+#include "engine/settle.h"
+
 #include "engine/consultation.h"
 #include "engine/estimate.h"
 #include "engine/estimatecache.h"

@@ -1,0 +1,32 @@
+#include "engine/cachestate.h"
+
+namespace infero {
+
+void CacheState::markStale(NodeId node) {
+    pending_.assign(1, node);
+    while (!pending_.empty()) {
+        const NodeId stale = pending_.back();
+        pending_.pop_back();
+        if (!entries.holdsSomething(stale)) continue;
+        entries.clear(stale);
+        ++epoch;
+        if (graph.kindOf(stale) == NodeKind::Settling)
+            settling.setKnownUnsettled(graph.decisionOf(stale), false);
+        for (const NodeId reader : graph.readersOf(stale)) pending_.push_back(reader);
+    }
+}
+
+void CacheState::dropValue(NodeId node) {
+    if (!entries.holdsSomething(node)) return;
+    entries.drop(node);
+    ++epoch;
+    if (graph.kindOf(node) == NodeKind::Settling) settling.setKnownUnsettled(graph.decisionOf(node), false);
+}
+
+void CacheState::forgetEverything() {
+    entries.clearAll();
+    settling.forgetKnown();
+    ++epoch;
+}
+
+}  // namespace infero

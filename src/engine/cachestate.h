@@ -1,0 +1,44 @@
+// The estimate cache of one consultation as its parts see it: the reader
+// graph, the kept entries, the settling bits and the costing frames, with the
+// epoch that every change of the consultation's state advances.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/costingframes.h"
+#include "engine/keptentries.h"
+#include "engine/readergraph.h"
+#include "engine/settlingbits.h"
+
+namespace infero {
+
+struct CacheState {
+    bool active = false;
+    // The options the kept results were worked out with.
+    int16_t shortCircuit = 0;
+    int16_t depthOptimization = 0;
+
+    ReaderGraph graph;
+    KeptEntries entries;
+    SettlingBits settling;
+    CostingFrames frames;
+
+    // Advanced by every change of the state and every result made stale.
+    uint64_t epoch = 0;
+    // The highest ruleStack entry used by the work running now.
+    int32_t stackPeak = -1;
+
+    // A node made stale makes stale every node that reads it, unless that one
+    // holds nothing already: then nothing that reads it holds anything either.
+    void markStale(NodeId node);
+    // Drops what node holds but not what reads it, which is dealt with apart;
+    // a later markStale still goes through it to its readers.
+    void dropValue(NodeId node);
+    void forgetEverything();
+
+private:
+    std::vector<NodeId> pending_;
+};
+
+}  // namespace infero

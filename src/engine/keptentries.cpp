@@ -1,0 +1,58 @@
+#include "engine/keptentries.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "kb/model.h"
+
+namespace infero {
+
+void KeptEntries::build(const ReaderGraph& graph) {
+    graph_ = &graph;
+    holding_.assign(static_cast<size_t>(graph.nodeCount()), Holding{});
+    ruleGeneration_.assign(static_cast<size_t>(ruleCount), 1);
+    rangeStart_.assign(static_cast<size_t>(ruleCount) + 1, 0);
+    for (int16_t r = 0; r < ruleCount; ++r)
+        rangeStart_[r + 1] = rangeStart_[r] + std::max<int32_t>(rules[r].codeLength, 0);
+    ranges_.assign(static_cast<size_t>(rangeStart_[ruleCount]), RangeEntry{});
+    decisionCosts_.assign(static_cast<size_t>(decisionCount), ValueEntry{});
+    settlings_.assign(static_cast<size_t>(decisionCount), ValueEntry{});
+}
+
+bool KeptEntries::holdsSomething(NodeId node) const {
+    const Holding& holding = holding_[static_cast<size_t>(node)];
+    return holding.kept || holding.passThrough;
+}
+
+void KeptEntries::clear(NodeId node) {
+    holding_[static_cast<size_t>(node)] = Holding{};
+    if (graph_->kindOf(node) == NodeKind::Rule) ++ruleGeneration_[static_cast<size_t>(graph_->ruleOf(node))];
+}
+
+void KeptEntries::drop(NodeId node) {
+    holding_[static_cast<size_t>(node)] = {false, true};
+}
+
+void KeptEntries::clearAll() {
+    std::fill(holding_.begin(), holding_.end(), Holding{});
+    for (uint32_t& generation : ruleGeneration_) ++generation;
+}
+
+RangeEntry& KeptEntries::rangeSlot(int16_t r, int16_t last) {
+    return ranges_[static_cast<size_t>(rangeStart_[r] + last)];
+}
+
+RangeEntry* KeptEntries::range(int16_t r, int16_t first, int16_t last) {
+    if (!isKept(graph_->ruleNode(r))) return nullptr;
+    RangeEntry& entry = rangeSlot(r, last);
+    if (entry.generation != ruleGeneration_[static_cast<size_t>(r)] || entry.first != first) return nullptr;
+    return &entry;
+}
+
+void KeptEntries::keepRange(int16_t r, int16_t first, int16_t last, int16_t cost,
+                            const Conditions& conditions) {
+    rangeSlot(r, last) = {ruleGeneration_[static_cast<size_t>(r)], first, cost, conditions};
+    setKept(graph_->ruleNode(r));
+}
+
+}  // namespace infero

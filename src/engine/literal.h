@@ -1,0 +1,40 @@
+// What the engine knows about one literal of a rule's condition: whether it
+// names something that exists, what it costs and what it is worth, without
+// asking or proving. Every part of the engine that needs one of these facts
+// asks here, so each fact is written once.
+#pragma once
+
+#include <cstdint>
+
+#include "kb/model.h"
+
+namespace infero {
+
+// RESULT_BAD_DECISION, with its message and failedRule, when decision literal
+// n of rule names no decision; RESULT_OK otherwise.
+int16_t checkDecisionLiteral(const Rule& rule, int16_t n);
+// RESULT_BAD_QUESTION, with the estimate's message and failedRule, when
+// question literal q of rule names no question; RESULT_OK otherwise.
+int16_t checkQuestionLiteral(const Rule& rule, int16_t q);
+// Question q exists and has an answer a.
+bool answerExists(int16_t q, int16_t a);
+
+// A question literal needs one question until its question is answered,
+// whichever answer the literal asks for.
+int16_t questionLiteralCost(int16_t q);
+
+// Why a decision literal counts as one question whatever its rules hold: the
+// decision is being proved, or its own estimate runs around this one, so the
+// literal closes a circle.
+enum class OnCircle { No, BeingProved, BeingEstimated };
+OnCircle circleOf(const Decision& decision);
+
+// What decision literal n costs when its rules need not be looked at: 1 on a
+// circle, 0 once the decision has its value; -1 when only its rules can tell.
+int16_t decisionLiteralCostWithoutRules(int16_t n);
+
+// What literal k of rule evaluates to from the answers and values known now:
+// 1 or 0, or -1 when evaluating it would ask, prove or fail.
+int8_t literalValueNow(const Rule& rule, int k);
+
+}  // namespace infero

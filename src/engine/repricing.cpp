@@ -1,0 +1,372 @@
+#include "engine/repricing.h"
+
+#include <algorithm>
+
+#include "engine/estimate.h"
+#include "engine/evaluate.h"
+#include "engine/literal.h"
+#include "kb/model.h"
+#include "rules/compiler.h"
+
+namespace infero {
+
+namespace {
+
+// With Short Circuit on, an operand that needed a question and needs none
+// now is evaluated by the estimate: known here only for a literal of the
+// answered question, or its negation. One that needed none before was
+// evaluated then, and did not decide its node.
+template <typename Operand>
+bool keepsPath(const Operand& operand, int16_t op) {
+    if (shortCircuit != 1 || !operand.fell) return true;
+    if (operand.value < 0) return false;
+    return !decides(op, operand.value);
+}
+
+// A literal of an answer the question does not have is an error once evaluated.
+bool answersExist(const Rule& rule, int16_t q) {
+    if (q == 0) return true;
+    for (int k = 0; k < rule.literalCount; ++k) {
+        if (rule.litDecision[k] != 0 || rule.litQuestion[k] != q) continue;
+        if (!answerExists(q, rule.litAnswer[k])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Repricing::build(CacheState& cache) {
+    cache_ = &cache;
+    visitMark_.assign(static_cast<size_t>(cache.graph.nodeCount()), 0);
+    visitState_.assign(static_cast<size_t>(cache.graph.nodeCount()), Visit::Done);
+    visitStamp_ = 0;
+}
+
+void Repricing::visit(NodeId node, Visit state) {
+    visitMark_[static_cast<size_t>(node)] = visitStamp_;
+    stateOf(node) = state;
+}
+
+// Orders the results that can read the given rules, readers after what they
+// read; false when they hold a circle.
+bool Repricing::orderReaders(std::span<const NodeId> roots) {
+    const KeptEntries& entries = cache_->entries;
+    order_.clear();
+    ++visitStamp_;
+    for (const NodeId root : roots) {
+        if (isVisited(root) || !entries.holdsSomething(root)) continue;
+        walk_.assign(1, {root, 0});
+        visit(root, Visit::OnPath);
+        while (!walk_.empty()) {
+            auto& [node, next] = walk_.back();
+            const std::span<const NodeId> readers = cache_->graph.readersOf(node);
+            if (next == readers.size()) {
+                stateOf(node) = Visit::Done;
+                order_.push_back(node);
+                walk_.pop_back();
+                continue;
+            }
+            const NodeId reader = readers[next++];
+            if (!entries.holdsSomething(reader)) continue;
+            if (isVisited(reader)) {
+                if (stateOf(reader) == Visit::OnPath) return false;
+                continue;
+            }
+            visit(reader, Visit::OnPath);
+            walk_.push_back({reader, 0});
+        }
+    }
+    std::reverse(order_.begin(), order_.end());
+    return true;
+}
+
+void Repricing::repriceReaders(std::span<const NodeId> roots, const FallenLiteral& fallen) {
+    CacheState& cache = *cache_;
+    if (!orderReaders(roots)) {
+        for (const NodeId root : roots) cache.markStale(root);
+        return;
+    }
+    for (const NodeId root : roots) stateOf(root) = Visit::InputsChanged;
+    for (const NodeId node : order_) {
+        if (stateOf(node) != Visit::InputsChanged || !cache.entries.holdsSomething(node)) continue;
+        const bool isRule = cache.graph.kindOf(node) == NodeKind::Rule;
+        if (!cache.entries.isKept(node)) {
+            // A decision's estimate or settling not kept has no reader that
+            // holds what it gave (a decision that changes drops them, its
+            // readers told apart); a rule's single literal is worked out below.
+            if (!isRule) continue;
+            if (rules[cache.graph.ruleOf(node)].codeLength != 1) {
+                cache.markStale(node);
+                continue;
+            }
+        }
+        const Repriced outcome = repriceNode(node, fallen);
+        if (outcome == Repriced::Failed) {
+            cache.markStale(node);
+            continue;
+        }
+        if (outcome == Repriced::Unchanged) continue;
+        // A rule's settling reads only whether it needs a question.
+        for (const NodeId reader : cache.graph.readersOf(node)) {
+            if (cache.graph.kindOf(reader) == NodeKind::Settling && outcome != Repriced::NeedsNoQuestion)
+                continue;
+            if (isVisited(reader)) stateOf(reader) = Visit::InputsChanged;
+        }
+    }
+}
+
+Repricing::Repriced Repricing::repriceNode(NodeId node, const FallenLiteral& fallen) {
+    const ReaderGraph& graph = cache_->graph;
+    switch (graph.kindOf(node)) {
+        case NodeKind::Rule:
+            return repriceRule(graph.ruleOf(node), fallen);
+        case NodeKind::Settling:
+            return resettle(graph.decisionOf(node));
+        case NodeKind::DecisionCost:
+            return repriceDecisionCost(graph.decisionOf(node));
+    }
+    return Repriced::Failed;
+}
+
+// What literal k of rule costs now; false when that is not known from what is kept.
+bool Repricing::literalCostNow(const Rule& rule, int k, int16_t& cost) {
+    if (k < 0 || k >= rule.literalCount) return false;
+    const int16_t n = rule.litDecision[k];
+    if (n == 0) {
+        const int16_t q = rule.litQuestion[k];
+        if (q < 1 || q > questionCount) return false;
+        cost = questionLiteralCost(q);
+        return true;
+    }
+    if (n < 1 || n > decisionCount) return false;
+    const int16_t known = decisionLiteralCostWithoutRules(n);
+    if (known >= 0) {
+        cost = known;
+        return true;
+    }
+    const ValueEntry& entry = cache_->entries.decisionCost(n);
+    if (!cache_->entries.isKept(cache_->graph.decisionCostNode(n)) || entry.conditions.frame.index >= 0)
+        return false;
+    cost = entry.value;
+    return true;
+}
+
+// Where the operand that ends at each token starts; false for code that is no expression.
+bool Repricing::findOperandStarts(const Rule& rule) {
+    const int16_t length = rule.codeLength;
+    operandStart_.resize(static_cast<size_t>(length));
+    int16_t* start = operandStart_.data();
+    for (int16_t i = 0; i < length; ++i) {
+        const int16_t token = rule.code[i];
+        if (token >= TOKEN_LITERAL) {
+            start[i] = i;
+        } else if (token == TOKEN_NOT) {
+            if (i < 1) return false;
+            start[i] = start[i - 1];
+        } else if (token == TOKEN_AND || token == TOKEN_OR) {
+            if (i < 2 || start[i - 1] < 1) return false;
+            start[i] = start[start[i - 1] - 1];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Works the kept estimates of rule r out again from its literals as they
+// cost now, and keeps them; Failed when that cannot be done without changing
+// the path (nothing is then changed).
+Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& fallen) {
+    const Rule& rule = rules[r];
+    const int16_t length = rule.codeLength;
+    if (length < 1 || !answersExist(rule, fallen.question)) return Repriced::Failed;
+    if (length == 1) {
+        // One literal, for which nothing is kept: the whole rule.
+        int16_t cost = 0;
+        if (!literalCostNow(rule, rule.code[0] - TOKEN_LITERAL, cost)) return Repriced::Failed;
+        return cost == 0 ? Repriced::NeedsNoQuestion : Repriced::Changed;
+    }
+    if (!cache_->entries.isKept(cache_->graph.ruleNode(r)) || !findOperandStarts(rule))
+        return Repriced::Failed;
+    operands_.resize(static_cast<size_t>(length));
+    OperandNow* operands = operands_.data();
+    const int16_t* start = operandStart_.data();
+    bool lowered = false;
+    for (int16_t i = 0; i < length; ++i) {
+        const int16_t token = rule.code[i];
+        OperandNow& now = operands[i];
+        now = {0, -1, false, false, false, nullptr};
+        if (token >= TOKEN_LITERAL) {
+            const int k = token - TOKEN_LITERAL;
+            // Not known: only a kept range that holds it needs it.
+            if (!literalCostNow(rule, k, now.cost)) continue;
+            if (fallen.is(rule, k)) {
+                now.fell = now.cost == 0;
+                if (now.fell) now.value = literalValueNow(rule, k);
+                lowered = true;
+            } else if (now.cost == 0 && rule.litDecision[k] != 0 &&
+                       decisions[rule.litDecision[k] - 1].value == -1) {
+                // A decision that settles now: evaluating its literal proves it.
+                now.fell = true;
+                now.proves = true;
+            }
+            now.worked = true;
+            continue;
+        }
+        const bool binary = token != TOKEN_NOT;
+        now.proves = operands[i - 1].proves || (binary && operands[start[i - 1] - 1].proves);
+        RangeEntry* entry = cache_->entries.range(r, start[i], i);
+        if (entry == nullptr || cache_->frames.hasClosed(entry->conditions.frame)) continue;
+        if (entry->conditions.frame.index >= 0) return Repriced::Failed;
+        now.entry = entry;
+        now.worked = true;
+        // Needed no question before, or decided without asking: still so,
+        // though with Short Circuit on what fell in it is evaluated first.
+        if (entry->cost == 0) {
+            if (shortCircuit == 1 && now.proves) return Repriced::Failed;
+            continue;
+        }
+        const OperandNow& last = operands[i - 1];
+        if (token == TOKEN_NOT) {
+            if (!last.worked) return Repriced::Failed;
+            now.cost = last.cost;
+            if (last.value >= 0) now.value = static_cast<int8_t>(1 - last.value);
+        } else {
+            const OperandNow& left = operands[start[i - 1] - 1];
+            if (!left.worked || !last.worked || !keepsPath(left, token) || !keepsPath(last, token))
+                return Repriced::Failed;
+            now.cost = addCosts(left.cost, last.cost);
+        }
+        if (now.cost == 0) {
+            // With Short Circuit on a part that needs no question is evaluated
+            // by the estimate of its node.
+            if (i < length - 1 && shortCircuit == 1 && now.value < 0) return Repriced::Failed;
+            now.fell = true;
+        }
+        if (now.cost != entry->cost) lowered = true;
+    }
+    for (int16_t i = 0; i < length; ++i)
+        if (operands[i].entry != nullptr) operands[i].entry->cost = operands[i].cost;
+    if (operands[length - 1].fell) return Repriced::NeedsNoQuestion;
+    return lowered ? Repriced::Changed : Repriced::Unchanged;
+}
+
+// What the whole of rule r costs now, from what is kept. What reads it from
+// now on goes stale with it, as when its estimate is worked out.
+bool Repricing::wholeRuleCostNow(int16_t r, int16_t& cost) {
+    const Rule& rule = rules[r];
+    if (rule.codeLength == 1) {
+        cache_->entries.setPassThrough(cache_->graph.ruleNode(r));
+        return literalCostNow(rule, rule.code[0] - TOKEN_LITERAL, cost);
+    }
+    if (rule.codeLength < 1) return false;
+    const RangeEntry* entry = cache_->entries.range(r, 0, static_cast<int16_t>(rule.codeLength - 1));
+    if (entry == nullptr || entry->conditions.frame.index >= 0) return false;
+    cost = entry->cost;
+    return true;
+}
+
+// What rule r, which needs no question, evaluates to, when that reads only
+// answers and values already known; -1 when evaluating it would ask, prove
+// or fail.
+int8_t Repricing::valueOfRuleNow(int16_t r) {
+    const Rule& rule = rules[r];
+    std::vector<int8_t>& stack = valueStack_;
+    stack.clear();
+    for (int16_t i = 0; i < rule.codeLength; ++i) {
+        const int16_t token = rule.code[i];
+        if (token >= TOKEN_LITERAL) {
+            const int8_t value = literalValueNow(rule, token - TOKEN_LITERAL);
+            if (value < 0) return -1;
+            stack.push_back(value);
+        } else if (token == TOKEN_NOT) {
+            if (stack.empty()) return -1;
+            stack.back() = static_cast<int8_t>(1 - stack.back());
+        } else if (token == TOKEN_AND || token == TOKEN_OR) {
+            if (stack.size() < 2) return -1;
+            const int8_t right = stack.back();
+            stack.pop_back();
+            stack.back() = token == TOKEN_AND ? static_cast<int8_t>(stack.back() & right)
+                                              : static_cast<int8_t>(stack.back() | right);
+        } else {
+            return -1;  // evaluation would report the token
+        }
+    }
+    return stack.size() == 1 ? stack.back() : int8_t{-1};
+}
+
+// Decision n's kept settling, worked out again now that a rule of it needs
+// no question: the rules that need none are evaluated in rule order, as
+// canProveNow does, from answers and values already known.
+Repricing::Repriced Repricing::resettle(int16_t n) {
+    const Decision& decision = decisions[n - 1];
+    ValueEntry& entry = cache_->entries.settling(n);
+    if (cache_->frames.hasClosed(entry.conditions.frame)) return Repriced::Unchanged;
+    if (depthOptimization != 1 || decision.value != -1 || circleOf(decision) != OnCircle::No ||
+        entry.conditions.frame.index >= 0)
+        return Repriced::Failed;
+    int16_t value = 0;
+    int16_t provedBy = 0;
+    bool evaluated = false;
+    bool needsQuestion = false;
+    for (const int16_t r : cache_->graph.rulesOf(n)) {
+        int16_t cost = 0;
+        if (!wholeRuleCostNow(r, cost)) return Repriced::Failed;
+        if (cost != 0) {
+            needsQuestion = true;
+            continue;
+        }
+        const int8_t holds = valueOfRuleNow(r);
+        if (holds < 0) return Repriced::Failed;
+        evaluated = true;
+        if (holds == 1) {
+            value = 1;
+            provedBy = r;
+            break;
+        }
+    }
+    if (value != 1) value = needsQuestion ? int16_t{-1} : int16_t{0};
+    // An evaluation pushes its rule on ruleStack.
+    if (evaluated) entry.conditions.stackNeeded = std::max<int32_t>(entry.conditions.stackNeeded, 1);
+    if (value == -1) cache_->settling.noteStackNeed(entry.conditions.stackNeeded);
+    cache_->settling.setKnownUnsettled(n, value == -1);
+    const bool same = value == entry.value && (value != 1 || provedBy == entry.provedBy);
+    entry.value = value;
+    entry.provedBy = value == 1 ? provedBy : entry.provedBy;
+    return same ? Repriced::Unchanged : Repriced::Changed;
+}
+
+// The literal estimate of decision n from its settling and its rules as they
+// are now: 0 once it settles, else what the first rule that needs a question
+// needs.
+Repricing::Repriced Repricing::repriceDecisionCost(int16_t n) {
+    ValueEntry& entry = cache_->entries.decisionCost(n);
+    if (cache_->frames.hasClosed(entry.conditions.frame)) return Repriced::Unchanged;
+    if (entry.conditions.frame.index >= 0) return Repriced::Failed;
+    int16_t value = -1;
+    // A decision with its value costs 0 whatever its rules need.
+    if (decisions[n - 1].value != -1) return Repriced::Unchanged;
+    if (depthOptimization == 1) {
+        const ValueEntry& settled = cache_->entries.settling(n);
+        if (!cache_->entries.isKept(cache_->graph.settlingNode(n)) || settled.conditions.frame.index >= 0)
+            return Repriced::Failed;
+        if (settled.value != -1) value = 0;
+    } else if (entry.value == 0) {
+        return Repriced::Unchanged;  // needs no question: still so
+    }
+    if (value == -1) {
+        for (const int16_t r : cache_->graph.rulesOf(n)) {
+            int16_t cost = 0;
+            if (!wholeRuleCostNow(r, cost)) return Repriced::Failed;
+            if (cost == 0) continue;
+            value = depthOptimization == 1 ? cost : int16_t{1};
+            break;
+        }
+        if (value == -1) return Repriced::Failed;
+    }
+    const bool same = value == entry.value;
+    entry.value = value;
+    return same ? Repriced::Unchanged : Repriced::Changed;
+}
+
+}  // namespace infero
