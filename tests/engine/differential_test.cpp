@@ -16,6 +16,7 @@
 #include "engine/reference/reference_engine.h"
 #include "engine/trail.h"
 #include "kb/model.h"
+#include "record/consultation_record.h"
 #include "rules/compiler.h"
 #include "scripted_exchanges.h"
 
@@ -279,20 +280,7 @@ std::string describe(const GeneratedModel& model) {
     return out.str();
 }
 
-// Everything a consultation shows or leaves behind.
-struct Outcome {
-    int16_t result = 0;
-    int16_t failedRule = 0;
-    std::string errorText;
-    std::string trail;
-    std::vector<int16_t> asked;
-    std::vector<std::vector<int16_t>> whyChains;
-    std::vector<int16_t> announced;
-    std::vector<std::vector<int16_t>> decisionFields;
-    std::vector<int16_t> answers;
-
-    bool operator==(const Outcome&) const = default;
-};
+using Outcome = ConsultationRecord;
 
 // The desktop program lets the user change the options while a question waits.
 class OptionChangingExchanges : public ScriptedExchanges {
@@ -313,20 +301,7 @@ private:
 
 // Runs one consultation through the exchanges and keeps what it showed.
 Outcome consultThrough(int16_t (*consultation)(), ScriptedExchanges& exchanges) {
-    installExchanges(&exchanges);
-    failedRule = 0;
-    consulting = 1;
-    Outcome outcome;
-    outcome.result = consultation();
-    consulting = 0;
-    installExchanges(nullptr);
-    outcome.failedRule = failedRule;
-    outcome.errorText = errorText;
-    outcome.trail = trailText;
-    outcome.asked = exchanges.asked;
-    outcome.whyChains = exchanges.whyChains;
-    outcome.announced = exchanges.announced;
-    return outcome;
+    return consultAndRecord(consultation, exchanges);
 }
 
 Outcome consultWith(int16_t (*consultation)(), const GeneratedModel& model, int setting) {
@@ -335,16 +310,7 @@ Outcome consultWith(int16_t (*consultation)(), const GeneratedModel& model, int 
     OptionChangingExchanges script(model);
     script.answers = model.answers;
     script.stopAtDecision = model.stopAtDecision;
-    Outcome outcome = consultThrough(consultation, script);
-    for (int d = 0; d < decisionCount; ++d) {
-        const Decision& decision = decisions[d];
-        // The rule that reached a decision is only meaningful once it is reached.
-        const int16_t provedBy = decision.value == 1 ? decision.provedBy : int16_t{-1};
-        outcome.decisionFields.push_back(
-            {decision.value, decision.reported, decision.proving, decision.costing, provedBy});
-    }
-    for (int q = 0; q < questionCount; ++q) outcome.answers.push_back(questions[q].answer);
-    return outcome;
+    return consultThrough(consultation, script);
 }
 
 std::string print(const Outcome& o) {

@@ -7,14 +7,13 @@
 namespace infero::testing {
 
 int16_t ScriptedExchanges::runQuestionDialog(int16_t q) {
-    asked.push_back(q);
-    whyChains.emplace_back(ruleStack, ruleStack + ruleStackTop + 1);
+    recordQuestion(q);
     const auto found = answers.find(q);
     return found != answers.end() ? found->second : int16_t{-1};
 }
 
 int16_t ScriptedExchanges::runDecisionDialog(int16_t n) {
-    announced.push_back(n);
+    recordAnnouncement(n);
     if (stopAtDecision != 0 && static_cast<int>(announced.size()) == stopAtDecision) return RESULT_STOPPED;
     return RESULT_OK;
 }

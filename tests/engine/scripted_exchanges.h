@@ -7,22 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/exchanges.h"
+#include "record/consultation_record.h"
 #include "support/model_fixture.h"
 
 namespace infero::testing {
 
-class ScriptedExchanges : public ConsultationExchanges {
+class ScriptedExchanges : public RecordingExchanges {
 public:
     // Answer number by question number; a question not in the map is aborted.
     std::map<int16_t, int16_t> answers;
     // Stop at this announced decision (1 = the first); 0 never stops.
     int stopAtDecision = 0;
 
-    std::vector<int16_t> asked;
-    // ruleStack (rule indexes from 0, outermost first) while each question was asked.
-    std::vector<std::vector<int16_t>> whyChains;
-    std::vector<int16_t> announced;
     int refreshes = 0;
 
     int16_t runQuestionDialog(int16_t q) override;

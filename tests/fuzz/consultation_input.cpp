@@ -68,8 +68,7 @@ int16_t ScriptedUser::runQuestionDialog(int16_t q) {
     if (q < 1 || q > questionCount) failCheck("asked a question that does not exist");
     if (!askedOnce_.insert(q).second) failCheck("asked the same question twice");
     if (questions[q - 1].answer != -1) failCheck("asked a question that was answered");
-    asked.push_back(q);
-    whyChains.emplace_back(ruleStack, ruleStack + ruleStackTop + 1);
+    recordQuestion(q);
     const Question& question = questions[q - 1];
     const uint8_t choice = next();
     if (choice == 0xFF || question.answerCount < 1) return -1;
@@ -79,7 +78,7 @@ int16_t ScriptedUser::runQuestionDialog(int16_t q) {
 int16_t ScriptedUser::runDecisionDialog(int16_t n) {
     if (n < 1 || n > decisionCount) failCheck("announced a decision that does not exist");
     if (!announcedOnce_.insert(n).second) failCheck("announced the same decision twice");
-    announced.push_back(n);
+    recordAnnouncement(n);
     return next() == 0xFE ? RESULT_STOPPED : 0;
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/exchanges.h"
 #include "fuzz_support.h"
+#include "record/consultation_record.h"
 
 namespace infero::fuzz {
 
@@ -36,15 +36,11 @@ bool loadConsultation(InputReader& input, const ModelLimits& limits, Consultatio
 // Plays the user from the script: answers, aborts (0xFF) and stops (0xFE),
 // and keeps what the engine showed. Each question may be put once, each
 // decision announced once.
-class ScriptedUser : public ConsultationExchanges {
+class ScriptedUser : public testing::RecordingExchanges {
 public:
     explicit ScriptedUser(std::string script) : script_(std::move(script)) {}
     int16_t runQuestionDialog(int16_t q) override;
     int16_t runDecisionDialog(int16_t n) override;
-
-    std::vector<int16_t> asked;
-    std::vector<std::vector<int16_t>> whyChains;
-    std::vector<int16_t> announced;
 
 private:
     uint8_t next();

@@ -15,6 +15,7 @@
 #include "engine/trail.h"
 #include "fuzz_support.h"
 #include "kb/model.h"
+#include "record/consultation_record.h"
 
 using namespace infero;
 using namespace infero::fuzz;
@@ -26,45 +27,11 @@ constexpr ModelLimits kLimits{4 * 1024, 10, 8, 16, 21};
 // consult sooner is still consulted by the engine, but not compared.
 constexpr uint64_t kReferenceSteps = 1'000'000;
 
-struct Outcome {
-    int16_t result = 0;
-    int16_t failedRule = 0;
-    std::string report;
-    std::string trail;
-    std::vector<int16_t> asked;
-    std::vector<std::vector<int16_t>> whyChains;
-    std::vector<int16_t> announced;
-    std::vector<std::vector<int16_t>> decisionFields;
-    std::vector<int16_t> answers;
-    std::vector<int16_t> ruleNumbers;
-    bool operator==(const Outcome&) const = default;
-};
+using Outcome = testing::ConsultationRecord;
 
 Outcome consultWith(int16_t (*consultation)(), const std::string& script) {
     ScriptedUser user(script);
-    installExchanges(&user);
-    failedRule = 0;
-    consulting = 1;
-    Outcome outcome;
-    outcome.result = consultation();
-    consulting = 0;
-    installExchanges(nullptr);
-    outcome.failedRule = failedRule;
-    outcome.report = errorText;
-    outcome.trail = trailText;
-    outcome.asked = user.asked;
-    outcome.whyChains = user.whyChains;
-    outcome.announced = user.announced;
-    for (int d = 0; d < decisionCount; ++d) {
-        const Decision& decision = decisions[d];
-        // Which rule reached a decision means something only once it is reached.
-        const int16_t provedBy = decision.value == 1 ? decision.provedBy : int16_t{-1};
-        outcome.decisionFields.push_back(
-            {decision.value, decision.reported, decision.proving, decision.costing, provedBy});
-    }
-    for (int q = 0; q < questionCount; ++q) outcome.answers.push_back(questions[q].answer);
-    for (int r = 0; r < ruleCount; ++r) outcome.ruleNumbers.push_back(rules[r].number);
-    return outcome;
+    return testing::consultAndRecord(consultation, user);
 }
 
 void printList(const char* name, const std::vector<int16_t>& list) {
@@ -76,7 +43,7 @@ void printList(const char* name, const std::vector<int16_t>& list) {
 // What a person needs to see the two runs part ways.
 void printOutcome(const char* who, const Outcome& o) {
     std::fprintf(stderr, "%s: result %d, failedRule %d, \"%s\"\n", who, o.result, o.failedRule,
-                 o.report.c_str());
+                 o.errorText.c_str());
     printList("asked", o.asked);
     printList("announced", o.announced);
     printList("answers", o.answers);

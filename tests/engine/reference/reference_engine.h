@@ -1,6 +1,10 @@
 // The consultation as plain steps, with nothing cached and no bound on the
 // work of an estimate: the yardstick the engine's own consultation is held to.
 // It runs on the same globals, trail and exchanges as the engine.
+//
+// These files change only when the behaviour the program must have changes,
+// never to follow a refactoring of the engine: their value is that they share
+// nothing with what they check, so a fault in the engine cannot hide here too.
 #pragma once
 
 #include <cstdint>
