@@ -1,12 +1,12 @@
 // The Rules page: a rule text split into its IF text and THEN decision
 // number, joined back only when the user changed one of them; a line under
 // the IF field says whether the rule as typed compiles.
-#include <cstring>
+#include <vector>
 
 #include "builder/builderids.h"
 #include "builder/builderwindow.h"
 #include "kb/model.h"
-#include "rules/compiler.h"
+#include "lint/lint.h"
 #include "rules/ruletext.h"
 #include "ui/controls.h"
 #include "ui/textconvert.h"
@@ -15,20 +15,17 @@ namespace infero {
 
 namespace {
 
-// Compiles the rule on a scratch record, never into the model's rules; the
-// compiler's message is given back and errorText left as it was.
-bool compilesAsTyped(const std::string& text, int16_t number, std::string& message) {
-    char kept[kErrorTextSize];
-    std::memcpy(kept, errorText, sizeof kept);
-    std::string scratchText = text;
-    Rule scratch{};
-    scratch.text = scratchText.data();
-    scratch.number = number;
-    const bool compiles = compileRule(scratch) == 1;
-    message = errorText;
-    releaseCompiled(scratch);
-    std::memcpy(errorText, kept, sizeof kept);
-    return compiles;
+// What the lint finds in the rule as typed, compiling it on a scratch
+// record, never into the model's rules: the first finding, and how many more.
+QString lintStatus(int16_t ruleIndex, const std::string& text) {
+    const std::vector<LintFinding> findings = lintRuleText(ruleIndex, text.c_str());
+    if (findings.empty()) return "The rule compiles.";
+    const LintFinding& first = findings.front();
+    QString status = QString("%1: %2")
+                         .arg(first.severity == LintSeverity::Error ? "Error" : "Warning")
+                         .arg(toWidgetText(first.message.c_str()));
+    if (findings.size() > 1) status += QString(" (and %1 more)").arg(findings.size() - 1);
+    return status;
 }
 
 std::string asBytes(const QByteArray& text) {
@@ -65,18 +62,16 @@ void BuilderWindow::showRuleStatus() {
     const bool untouchedEmptyRule =
         currentRule_ < ruleCount && rules[currentRule_].text == nullptr && ifText.empty() && thenText.empty();
     QString status;
-    std::string message;
     if (untouchedEmptyRule) {
         status = "";
     } else if (!ifTextSurvivesJoining(ifText)) {
         status = "The IF text holds \"then\": the condition would end there.";
-    } else if (compilesAsTyped(joinRuleText(ifText, thenText), static_cast<int16_t>(currentRule_ + 1),
-                               message)) {
-        status = "The rule compiles.";
     } else {
-        status = "Does not compile: " + toWidgetText(message.c_str());
+        status = lintStatus(currentRule_, joinRuleText(ifText, thenText));
     }
     setControlText(this, ID_RULE_STATUS, status);
+    // The line holds one line of text; the whole of it is its tool tip.
+    controlById(this, ID_RULE_STATUS)->setToolTip(status);
 }
 
 void BuilderWindow::showRuleOnRequest(int16_t index) {

@@ -52,7 +52,9 @@ TEST_F(RulePageTest, TheStatusLineFollowsTheTyping) {
     open({{"IF q1a1 THEN D1", ""}});
     EXPECT_EQ(text(ID_RULE_STATUS), "The rule compiles.");
     type(ID_RULE_IF, "q1a1 and");
-    EXPECT_TRUE(text(ID_RULE_STATUS).startsWith("Does not compile: ")) << text(ID_RULE_STATUS).toStdString();
+    EXPECT_TRUE(text(ID_RULE_STATUS).startsWith("Error: ")) << text(ID_RULE_STATUS).toStdString();
+    type(ID_RULE_IF, "q1a1 and q7a1");
+    EXPECT_TRUE(text(ID_RULE_STATUS).startsWith("Error: ")) << text(ID_RULE_STATUS).toStdString();
     type(ID_RULE_IF, "q1a1 then d2");
     EXPECT_EQ(text(ID_RULE_STATUS), "The IF text holds \"then\": the condition would end there.");
     type(ID_RULE_IF, "q1a1 and d2");
