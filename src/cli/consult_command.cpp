@@ -11,7 +11,7 @@
 #include "engine/largestack.h"
 #include "engine/trail.h"
 #include "kb/model.h"
-#include "rules/compiler.h"
+#include "rules/compile_all.h"
 
 namespace infero {
 
@@ -21,15 +21,12 @@ namespace {
 // from the next, recurses through the prover once per link.
 constexpr size_t kConsultationStack = size_t{1} << 30;
 
-// As Query: every rule first to last, stopping at the first that fails.
-bool compileAllRules(const TextOutput& output) {
-    for (int r = 0; r < ruleCount; ++r) {
-        if (compileRule(rules[r]) == 0) {
-            output.err("Rule " + std::to_string(r + 1) + ": " + errorText + "\n");
-            return false;
-        }
-    }
-    return true;
+// As Query: the first rule that does not compile stops the consultation.
+bool compileRules(const TextOutput& output) {
+    const int16_t failed = compileAllRules();
+    if (failed < 0) return true;
+    output.err("Rule " + std::to_string(failed + 1) + ": " + errorText + "\n");
+    return false;
 }
 
 std::unique_ptr<ConsultationExchanges> exchangesFor(const Arguments& arguments, const TextOutput& output) {
@@ -38,13 +35,12 @@ std::unique_ptr<ConsultationExchanges> exchangesFor(const Arguments& arguments, 
 }
 
 int16_t consult(ConsultationExchanges& exchanges) {
-    installExchanges(&exchanges);
+    ScopedExchanges serving(&exchanges);
     failedRule = 0;
     consulting = 1;
     int16_t result = RESULT_OK;
     runOnLargeStack([&result] { result = runConsultation(); }, kConsultationStack);
     consulting = 0;
-    installExchanges(nullptr);
     return result;
 }
 
@@ -67,7 +63,7 @@ int runConsultCommand(const Arguments& given, const TextOutput& output) {
     if (!loadModel(given, output, &names)) return kExitUnreadableModel;
     Arguments arguments = given;
     if (arguments.scripted && !prepareScriptAnswers(arguments, names, output)) return kExitWrongCall;
-    if (!compileAllRules(output)) return kExitCompileFailed;
+    if (!compileRules(output)) return kExitCompileFailed;
     shortCircuit = arguments.shortCircuit ? 1 : 0;
     depthOptimization = arguments.depthOptimization ? 1 : 0;
     const std::unique_ptr<ConsultationExchanges> exchanges = exchangesFor(arguments, output);

@@ -18,7 +18,7 @@ bool loadModel(const Arguments& arguments, const TextOutput& output, ModelTextIn
     modelLoaded = 1;
     modelChanged = 0;
     std::strncpy(modelFileName, arguments.modelFile.c_str(), sizeof modelFileName - 1);
-    replaceTrail("The model is not running yet.", 100);
+    resetTrail(TrailStart::ModelNotRunning);
     return true;
 }
 

@@ -3,17 +3,13 @@
 #include <charconv>
 #include <iostream>
 
-#include "cli/explanations.h"
 #include "engine/consultation.h"
+#include "engine/explanation.h"
 #include "kb/model.h"
 
 namespace infero {
 
 namespace {
-
-std::string textOrEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -60,7 +56,7 @@ int16_t TerminalExchanges::runQuestionDialog(int16_t q) {
         prompt(questionPrompt(question.answerCount));
         if (!readReply(reply) || reply == "a" || reply == "A") return -1;
         if (reply == "?") {
-            output_.out(questionWhyText(q));
+            output_.out(questionExplanation(int16_t(q - 1)));
             continue;
         }
         if (const int16_t answer = answerNumber(reply, question.answerCount); answer != 0) return answer;
@@ -77,7 +73,7 @@ int16_t TerminalExchanges::runDecisionDialog(int16_t n) {
         if (!readReply(reply) || reply == "s" || reply == "S") return RESULT_STOPPED;
         if (reply == "g" || reply == "G") return RESULT_OK;
         if (reply == "?") {
-            output_.out(decisionWhyText(n) + "\n");
+            output_.out(decisionExplanation(decisions[n - 1].provedBy) + "\n");
             continue;
         }
         output_.out("Please type g, s or ?.\n");

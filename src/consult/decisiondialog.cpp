@@ -1,8 +1,8 @@
 #include "consult/decisiondialog.h"
 
-#include "consult/explanation.h"
 #include "consult/explanationwindow.h"
 #include "engine/consultation.h"
+#include "engine/explanation.h"
 #include "ui/controls.h"
 #include "ui/help.h"
 #include "ui/windows.h"

@@ -8,8 +8,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "consult/explanation.h"
 #include "consult/explanationwindow.h"
+#include "engine/explanation.h"
 #include "kb/model.h"
 #include "ui/controls.h"
 #include "ui/help.h"

@@ -14,4 +14,12 @@ ConsultationExchanges* installedExchanges() {
     return current;
 }
 
+ScopedExchanges::ScopedExchanges(ConsultationExchanges* exchanges) : previous_(current) {
+    current = exchanges;
+}
+
+ScopedExchanges::~ScopedExchanges() {
+    current = previous_;
+}
+
 }  // namespace infero

@@ -25,4 +25,17 @@ public:
 void installExchanges(ConsultationExchanges* exchanges);
 ConsultationExchanges* installedExchanges();
 
+// Installs exchanges for the lifetime of this object (one consultation),
+// then puts back the ones installed before.
+class ScopedExchanges {
+public:
+    explicit ScopedExchanges(ConsultationExchanges* exchanges);
+    ~ScopedExchanges();
+    ScopedExchanges(const ScopedExchanges&) = delete;
+    ScopedExchanges& operator=(const ScopedExchanges&) = delete;
+
+private:
+    ConsultationExchanges* previous_;
+};
+
 }  // namespace infero

@@ -85,6 +85,18 @@ uint32_t trailGeneration() {
     return generation;
 }
 
+void resetTrail(TrailStart start) {
+    constexpr int32_t kStartBlockSize = 100;
+    switch (start) {
+        case TrailStart::NoModel:
+            replaceTrail("No model is loaded.", kStartBlockSize);
+            return;
+        case TrailStart::ModelNotRunning:
+            replaceTrail("The model is not running yet.", kStartBlockSize);
+            return;
+    }
+}
+
 void refreshTrail() {
     if (ConsultationExchanges* exchanges = installedExchanges()) exchanges->refreshTrail();
 }

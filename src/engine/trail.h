@@ -13,7 +13,7 @@ extern char* trailText;
 void appendTrail(const char* text);
 
 // Replaces trailText by a new block of blockSize bytes (at least the text's
-// length + 1) holding text: "No model is loaded.", "The model is not running yet.", ...
+// length + 1) holding text.
 void replaceTrail(const char* text, int32_t blockSize);
 
 // The length of trailText, known without counting it.
@@ -23,6 +23,13 @@ size_t trailLength();
 // that showed its first n characters under the same generation needs only
 // what follows them.
 uint32_t trailGeneration();
+
+// The trail before a consultation has run, each text in a block of 100 bytes.
+enum class TrailStart {
+    NoModel,         // at start-up: "No model is loaded."
+    ModelNotRunning  // after a model is created or loaded: "The model is not running yet."
+};
+void resetTrail(TrailStart start);
 
 // Tells the trail's viewer (through the installed exchanges) to reload trailText.
 void refreshTrail();

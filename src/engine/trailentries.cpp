@@ -29,10 +29,6 @@ __attribute__((format(printf, 1, 2))) std::string formatEntry(const char* format
     return entry;
 }
 
-const char* textOrEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
-
 std::string cutDecisionText(const char* text) {
     std::string shown = textOrEmpty(text);
     if (shown.size() > kShownDecisionText) shown.replace(kShownDecisionText, std::string::npos, "...");

@@ -74,6 +74,11 @@ void initBuffers();
 // is cut so that it ends in "...".
 void setErrorText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A missing text reads as an empty one.
+inline const char* textOrEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
 // A text of its own in a block of length + 100 bytes, so that it can grow in place.
 char* newText(const char* text);
 // Releases the old block (if any) and stores a new copy of text (null stays null).

@@ -13,11 +13,6 @@ namespace {
 // still take the listing past it.
 constexpr size_t kListingLimit = 59000;
 
-// The listing shows a missing text as an empty one.
-const char* textOrEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
-
 bool full(const std::string& listing) {
     if (listing.size() <= kListingLimit) return false;
     setErrorText("Buffer too small");

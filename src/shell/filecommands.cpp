@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kModelFilter = "Expert Knowledge base^*.rkb^";
 constexpr const char* kModelExtension = "rkb";
 constexpr const char* kDialogTitle = "Expert System";
-constexpr int32_t kTrailBlockSize = 100;
 
 void copyFileName(char* target, size_t size, const char* name) {
     std::strncpy(target, name, size - 1);
@@ -80,7 +79,7 @@ void newCommand(QWidget* owner) {
                          kDialogTitle))
         return;
     showModelFileName(owner);
-    replaceTrail("The model is not running yet.", kTrailBlockSize);
+    resetTrail(TrailStart::ModelNotRunning);
     createNewModel();
     closeWindow(builderWindow);
     modelChanged = 0;
@@ -97,7 +96,7 @@ void loadChosenFile(QWidget* owner, const char* chosen) {
     std::memcpy(previousFileName, modelFileName, sizeof modelFileName);
     copyFileName(modelFileName, sizeof modelFileName, chosen);
     showModelFileName(owner);
-    replaceTrail("The model is not running yet.", kTrailBlockSize);
+    resetTrail(TrailStart::ModelNotRunning);
     if (readKnowledgeBase(modelFileName)) {
         modelLoaded = 1;
         closeWindow(builderWindow);

@@ -3,7 +3,7 @@
 #include "engine/exchanges.h"
 #include "engine/ownstack.h"
 #include "kb/model.h"
-#include "rules/compiler.h"
+#include "rules/compile_all.h"
 #include "shell/commands.h"
 #include "ui/messagebox.h"
 #include "ui/messages.h"
@@ -25,31 +25,15 @@ void showRuleInBuilder(QWidget* owner, int16_t ruleIndex) {
     sendMessage(builderWindow, PM_SHOW_RULE, ruleIndex);
 }
 
-// Compiles the rules first to last; at the first failure the compiler's
-// message and the Builder on that rule.
-bool compileAllRules(QWidget* owner) {
-    for (int16_t i = 0; i < ruleCount; ++i) {
-        if (compileRule(rules[i])) continue;
-        messageBox(owner, "Error", toWidgetText(errorText));
-        showRuleInBuilder(owner, i);
-        return false;
-    }
-    return true;
+// At the first rule that does not compile, the compiler's message and the
+// Builder on that rule.
+bool compileRules(QWidget* owner) {
+    const int16_t failed = compileAllRules();
+    if (failed < 0) return true;
+    messageBox(owner, "Error", toWidgetText(errorText));
+    showRuleInBuilder(owner, failed);
+    return false;
 }
-
-// The dialogs serve the engine for the length of one consultation.
-class ScopedExchanges {
-public:
-    explicit ScopedExchanges(ConsultationExchanges* exchanges) : previous_(installedExchanges()) {
-        installExchanges(exchanges);
-    }
-    ~ScopedExchanges() { installExchanges(previous_); }
-    ScopedExchanges(const ScopedExchanges&) = delete;
-    ScopedExchanges& operator=(const ScopedExchanges&) = delete;
-
-private:
-    ConsultationExchanges* previous_;
-};
 
 // The engine's report; when the chain of rules went deeper than the stack the
 // consultation could have, the report says that this is what stopped it.
@@ -71,7 +55,7 @@ void queryCommand(QWidget* owner) {
     failedRule = 0;
     storeBuilderEdits();
     closeModelWindows();
-    if (!compileAllRules(owner)) return;
+    if (!compileRules(owner)) return;
 
     std::unique_ptr<ConsultationExchanges> dialogs = openConsultationExchanges(owner);
     consulting = 1;

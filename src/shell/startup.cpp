@@ -15,8 +15,6 @@ namespace infero {
 
 namespace {
 
-constexpr int32_t kTrailBlockSize = 100;
-
 void showFatalMessage(const char* message) {
     messageBox(nullptr, "Error", QString::fromLocal8Bit(message));
 }
@@ -32,7 +30,7 @@ std::unique_ptr<MainWindow> startProgram(const QString& modelFile) {
     auto window = std::make_unique<MainWindow>();
     window->loadAfterAbout(modelFile);
     window->showMaximized();
-    replaceTrail("No model is loaded.", kTrailBlockSize);
+    resetTrail(TrailStart::NoModel);
     return window;
 }
 

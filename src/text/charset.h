@@ -4,14 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "kb/windows1252.h"
+
 namespace infero {
-
-// The character a Windows-1252 byte stands for; nullopt for the five bytes
-// the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
-std::optional<char32_t> characterOfWindows1252(unsigned char byte);
-
-// The Windows-1252 byte of a character; nullopt when the code page has none.
-std::optional<unsigned char> windows1252Of(char32_t character);
 
 void appendUtf8(std::string& out, char32_t character);
 

@@ -110,7 +110,7 @@ void checkEnding(int16_t result) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     initBuffers();
-    replaceTrail("No model is loaded.", 100);
+    resetTrail(TrailStart::NoModel);
     return 0;
 }
 
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     depthOptimization = (consultation.options >> 1) & 1;
     failedRule = 0;
     for (int d = 0; d < decisionCount; ++d) decisions[d].value = kNotReset;
-    const ModelImage before = imageOfModel();
+    const ModelTexts before = currentTexts();
     ScriptedUser user(consultation.script);
     installExchanges(&user);
     consulting = 1;
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     installExchanges(nullptr);
     checkEnding(result);
     checkSettledDecisions();
-    if (!(imageOfModel() == before)) failCheck("the consultation changed the model's texts");
+    if (!(currentTexts() == before)) failCheck("the consultation changed the model's texts");
     clearModel();
     return 0;
 }

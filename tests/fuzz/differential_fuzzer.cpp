@@ -90,7 +90,7 @@ bool rulesHoldACircle() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     initBuffers();
-    replaceTrail("No model is loaded.", 100);
+    resetTrail(TrailStart::NoModel);
     return 0;
 }
 

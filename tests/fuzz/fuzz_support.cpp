@@ -61,30 +61,6 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-namespace {
-
-Text textImage(const char* text) {
-    if (text == nullptr) return std::nullopt;
-    return std::string(text);
-}
-
-}  // namespace
-
-ModelImage imageOfModel() {
-    ModelImage image;
-    image.context = textImage(contextText);
-    for (int i = 0; i < decisionCount; ++i) image.decisions.push_back(textImage(decisions[i].text));
-    for (int i = 0; i < questionCount; ++i) {
-        const Question& q = questions[i];
-        QuestionImage question{textImage(q.text), textImage(q.why), {}};
-        for (int a = 0; a < q.answerCount; ++a) question.answers.push_back(textImage(q.answers[a]));
-        image.questions.push_back(question);
-    }
-    for (int i = 0; i < ruleCount; ++i)
-        image.rules.push_back({textImage(rules[i].text), textImage(rules[i].why)});
-    return image;
-}
-
 void installSentinelModel() {
     KnowledgeBase model;
     model.contextText = newText("sentinel");

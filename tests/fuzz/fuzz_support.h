@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/model_texts.h"
+
 namespace infero::fuzz {
 
 // Ends the run as a crash, so that libFuzzer keeps the input.
@@ -19,27 +21,12 @@ std::string scratchPath(const char* name);
 void writeFile(const std::string& path, const uint8_t* data, size_t size);
 std::string readFile(const std::string& path);
 
-// The model in the globals as values; a null text is nullopt.
-using Text = std::optional<std::string>;
-struct QuestionImage {
-    Text text;
-    Text why;
-    std::vector<Text> answers;
-    bool operator==(const QuestionImage&) const = default;
-};
-struct RuleImage {
-    Text text;
-    Text why;
-    bool operator==(const RuleImage&) const = default;
-};
-struct ModelImage {
-    Text context;
-    std::vector<Text> decisions;
-    std::vector<QuestionImage> questions;
-    std::vector<RuleImage> rules;
-    bool operator==(const ModelImage&) const = default;
-};
-ModelImage imageOfModel();
+// The model in the globals as values, as the tests see it.
+using infero::testing::currentTexts;
+using infero::testing::ModelTexts;
+using infero::testing::QuestionTexts;
+using infero::testing::RuleTexts;
+using infero::testing::Text;
 
 // Installs a small fixed model, so that a target can tell whether a failed
 // operation left the model in memory alone.

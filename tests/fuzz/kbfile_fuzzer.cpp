@@ -20,20 +20,20 @@ size_t heapAllowance(size_t fileSize) {
     return 128 * fileSize + 128 * 1024;
 }
 
-void checkRefusal(const ModelImage& before) {
+void checkRefusal(const ModelTexts& before) {
     if (errorText[0] == '\0') failCheck("a refused file left no message");
     if (std::strlen(errorText) >= kErrorTextSize) failCheck("message overruns errorText");
-    if (!(imageOfModel() == before)) failCheck("a refused file changed the model in memory");
+    if (!(currentTexts() == before)) failCheck("a refused file changed the model in memory");
 }
 
-void checkNoNullTexts(const ModelImage& image) {
+void checkNoNullTexts(const ModelTexts& image) {
     bool allTexts = image.context.has_value();
     for (const Text& text : image.decisions) allTexts = allTexts && text.has_value();
-    for (const QuestionImage& q : image.questions) {
+    for (const QuestionTexts& q : image.questions) {
         allTexts = allTexts && q.text && q.why;
         for (const Text& answer : q.answers) allTexts = allTexts && answer.has_value();
     }
-    for (const RuleImage& r : image.rules) allTexts = allTexts && r.text && r.why;
+    for (const RuleTexts& r : image.rules) allTexts = allTexts && r.text && r.why;
     if (!allTexts) failCheck("a text read from a file is null");
 }
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFile(input, data, size);
 
     installSentinelModel();
-    const ModelImage sentinel = imageOfModel();
+    const ModelTexts sentinel = currentTexts();
     errorText[0] = '\0';
     HeapMeter meter;
     meter.start();
@@ -70,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
-    const ModelImage model = imageOfModel();
+    const ModelTexts model = currentTexts();
     checkNoNullTexts(model);
     writeModelTo(first);
-    if (imageOfModel() != model) failCheck("writing changed the model in memory");
+    if (currentTexts() != model) failCheck("writing changed the model in memory");
     installSentinelModel();
     if (readKnowledgeBase(first.c_str()) != 1) failCheck("a file the writer wrote was refused:", errorText);
-    if (imageOfModel() != model) failCheck("write and read again gave another model");
+    if (currentTexts() != model) failCheck("write and read again gave another model");
     writeModelTo(second);
     if (readFile(first) != readFile(second)) failCheck("writing the same model twice gave other bytes");
     clearModel();

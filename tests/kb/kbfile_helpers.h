@@ -7,33 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/model_texts.h"
+
 namespace infero::testing {
-
-using Text = std::optional<std::string>;  // nullopt for a null text
-
-struct QuestionTexts {
-    Text text;
-    Text why;
-    std::vector<Text> answers;
-    bool operator==(const QuestionTexts&) const = default;
-};
-
-struct RuleTexts {
-    Text text;
-    Text why;
-    bool operator==(const RuleTexts&) const = default;
-};
-
-struct ModelTexts {
-    Text context;
-    std::vector<Text> decisions;
-    std::vector<QuestionTexts> questions;
-    std::vector<RuleTexts> rules;
-    bool operator==(const ModelTexts&) const = default;
-};
-
-// The texts of the model in the globals.
-ModelTexts currentTexts();
 
 // The model in the globals down to its blocks: a refused read must leave all of it.
 struct ModelState {

@@ -1,4 +1,4 @@
-#include "consult/explanation.h"
+#include "engine/explanation.h"
 
 #include <gtest/gtest.h>
 

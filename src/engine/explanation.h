@@ -1,5 +1,5 @@
-// The texts that the "Why?" buttons put into the Explanation window, built
-// from the model as 8-bit text with CR LF line breaks.
+// The texts that answer "Why?" during a consultation (the Explanation window,
+// the terminal's "?"), built from the model as 8-bit text with CR LF line breaks.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "consult/explanation.h"
+#include "engine/explanation.h"
 
 #include <cstdio>
 
@@ -9,13 +9,9 @@ namespace infero {
 
 namespace {
 
-const char* orEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
-
 const char* ruleWhy(int16_t ruleIndex) {
     if (ruleIndex < 0 || ruleIndex >= ruleCount) return "";
-    return orEmpty(rules[ruleIndex].why);
+    return textOrEmpty(rules[ruleIndex].why);
 }
 
 void appendRuleStep(std::string& text, int16_t ruleIndex) {
@@ -32,7 +28,7 @@ void appendRuleStep(std::string& text, int16_t ruleIndex) {
 
 std::string questionExplanation(int16_t questionIndex) {
     std::string text;
-    if (questionIndex >= 0 && questionIndex < questionCount) text += orEmpty(questions[questionIndex].why);
+    if (questionIndex >= 0 && questionIndex < questionCount) text += textOrEmpty(questions[questionIndex].why);
     text += "\r\n\r\n";
     if (ruleStack == nullptr) return text;
     for (int top = ruleStackTop; top >= 0; --top) appendRuleStep(text, ruleStack[top]);
