@@ -50,7 +50,7 @@ const char* const kUsage =
 namespace {
 
 struct Parser {
-    Parser(int argc, char** argv, std::string& problem) : words(argv + 1, argv + argc), problem(problem) {}
+    Parser(int argc, char** argv, std::string& failure) : words(argv + 1, argv + argc), problem(failure) {}
 
     std::vector<std::string_view> words;
     size_t next = 0;

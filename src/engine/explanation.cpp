@@ -28,7 +28,8 @@ void appendRuleStep(std::string& text, int16_t ruleIndex) {
 
 std::string questionExplanation(int16_t questionIndex) {
     std::string text;
-    if (questionIndex >= 0 && questionIndex < questionCount) text += textOrEmpty(questions[questionIndex].why);
+    if (questionIndex >= 0 && questionIndex < questionCount)
+        text += textOrEmpty(questions[questionIndex].why);
     text += "\r\n\r\n";
     if (ruleStack == nullptr) return text;
     for (int top = ruleStackTop; top >= 0; --top) appendRuleStep(text, ruleStack[top]);

@@ -3,9 +3,9 @@
 #include <QEvent>
 #include <algorithm>
 
+#include "shell/toolbarbuttons.h"
 #include "ui/controls.h"
 #include "ui/messages.h"
-#include "shell/toolbarbuttons.h"
 
 namespace infero {
 

@@ -8,11 +8,11 @@ namespace infero {
 const QEvent::Type PrivateMessage::kType = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type CommandEvent::kType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-PrivateMessage::PrivateMessage(int msg, intptr_t wParam, intptr_t lParam)
-    : QEvent(kType), msg(msg), wParam(wParam), lParam(lParam) {}
+PrivateMessage::PrivateMessage(int message, intptr_t first, intptr_t second)
+    : QEvent(kType), msg(message), wParam(first), lParam(second) {}
 
-CommandEvent::CommandEvent(int id, Notification notification)
-    : QEvent(kType), id(id), notification(notification) {}
+CommandEvent::CommandEvent(int commandId, Notification what)
+    : QEvent(kType), id(commandId), notification(what) {}
 
 PrivateMessage* asPrivateMessage(QEvent* event) {
     if (event->type() != PrivateMessage::kType) return nullptr;

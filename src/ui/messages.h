@@ -46,7 +46,7 @@ constexpr int CMD_RELOAD_TRAIL = 201;
 class PrivateMessage : public QEvent {
 public:
     static const QEvent::Type kType;
-    PrivateMessage(int msg, intptr_t wParam, intptr_t lParam);
+    PrivateMessage(int message, intptr_t first, intptr_t second);
     int msg;
     intptr_t wParam;
     intptr_t lParam;
@@ -65,7 +65,7 @@ enum class Notification {
 class CommandEvent : public QEvent {
 public:
     static const QEvent::Type kType;
-    explicit CommandEvent(int id, Notification notification = Notification::None);
+    explicit CommandEvent(int commandId, Notification what = Notification::None);
     int id;
     Notification notification;
 };

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         NestingCase{"NotsAnsweredNoWithDepth", repeated("not ", 999) + "q1a1", {{1, 2}}, 1, 1},
         NestingCase{"OrsWalkedToTheLast", repeated("q2a1 or ", 499) + "q1a1", {{1, 1}, {2, 2}}, 0, 1},
         NestingCase{"OrsDecidedFirstWithDepth", repeated("q1a1 or ", 499) + "q2a1", {{1, 1}}, 1, 1}),
-    [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NestingCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace infero::testing

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      RESULT_CIRCULAR,
                                      2,
                                      "Circular argument for decision 1 in rule 2!"}),
-    [](const ::testing::TestParamInfo<ValidationCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ValidationCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ConsultationTest, FailedValidationKeepsThePreviousRun) {
     install({std::nullopt, plainDecisions(1), yesNoQuestions(1), ruleTexts({"if q1a1 then d1"})});

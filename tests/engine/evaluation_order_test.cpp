@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Q3: Q3?\r\nA1: Yes\r\n\r\nQ1: Q1?\r\nA1: Yes\r\n\r\nQ2: Q2?\r\nA1: Yes\r\n\r\n"
                   "Decision 1 reached in rule 1:\r\nif (q1a1 and q2a1) and q3a1 then d1\r\nD1: D1\r\n\r\n"
                   "Decision 2 NOT reached:\r\nNOT(D2)\r\n\r\n"}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OrderCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace infero::testing

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(SlowOnce, ConsultationRegressionTest,
                              RegressionCase{"fuzz-regress-consult-long-or", {1, 0}},
                              // Dn comes from "d(n+1) and d(n+1)" for forty decisions, both options on.
                              RegressionCase{"fuzz-regress-consult-shared-subgoals", {1}}),
-                         [](const auto& info) {
-                             return info.index == 0 ? std::string("LongOr") : std::string("SharedSubgoals");
+                         [](const auto& test) {
+                             return test.index == 0 ? std::string("LongOr") : std::string("SharedSubgoals");
                          });
 
 }  // namespace

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "Circular error found while trying to prove decision 1!",
                     {}}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 // Rule 1 needs D2, which needs D3, which needs D2: the circle does not pass
 // through the decision being proved, so only the estimate's bound keeps the
@@ -301,8 +301,8 @@ TEST_P(DecisionTextTest, NotReachedEntryOfTheSettlingPassIsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, DecisionTextTest,
                          ::testing::Values(TextCase{200, false}, TextCase{201, true}, TextCase{250, true}),
-                         [](const ::testing::TestParamInfo<TextCase>& info) {
-                             return "Length" + std::to_string(info.param.length);
+                         [](const ::testing::TestParamInfo<TextCase>& test) {
+                             return "Length" + std::to_string(test.param.length);
                          });
 
 // Texts of tens of kilobytes each are far beyond any fixed scratch buffer.

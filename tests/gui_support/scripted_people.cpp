@@ -16,8 +16,8 @@ std::optional<QString> ScriptedFiles::askOpen(QWidget*, const QString& title, co
 }
 
 std::optional<QString> ScriptedFiles::askSave(QWidget*, const QString& title, const QStringList& filters,
-                                              const QString& extension, const QString& proposed) {
-    return next(title, filters, extension, proposed);
+                                              const QString& extension, const QString& proposal) {
+    return next(title, filters, extension, proposal);
 }
 
 std::optional<QString> ScriptedFiles::next(const QString& title, const QStringList& filters,

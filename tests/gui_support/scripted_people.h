@@ -38,7 +38,7 @@ public:
     std::optional<QString> askOpen(QWidget* owner, const QString& title, const QStringList& filters,
                                    const QString& extension) override;
     std::optional<QString> askSave(QWidget* owner, const QString& title, const QStringList& filters,
-                                   const QString& extension, const QString& proposed) override;
+                                   const QString& extension, const QString& proposal) override;
     // A null text is Cancel.
     std::deque<QString> choices;
     std::vector<QString> proposed;

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{}, {}, {}, {{"if d1 then d1", ""}}},
             "\r\n<!RULES1>\r\n<!RULE>\r\nif d1 then d1\r\n<!/RULE>\r\n<!RULE?>\r\n\r\n<!/RULE?>\r\n\r\n"
             "<!/RULES>\r\n\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CgikbTest, MissingDecisionTextIsThreeQuestionMarksAndOtherMissingTextsAreEmpty) {
     installTestModel({{}, {"a", "b"}, {{"q", {"x"}, "w"}}, {{"r", "w"}}});

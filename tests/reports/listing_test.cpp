@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"AnswersAfterTheFirstAreIndented",
                     {{}, {}, {{"q", {"x", "y", "z"}, ""}}, {}},
                     "\r\n\r\nQ1: 'q'\r\n    Why ''\r\n\r\nA 1 'x'\r\n  2 'y'\r\n  3 'z'\r\n\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ListingTest, RuleNumberFollowsTheWordWithoutSpace) {
     ModelSpec model;
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverflowCase{"LongLastAnswer", {{}, {}, {{"q", {"a", kLong}, ""}}, {}}, 1},
                       OverflowCase{"RuleAfterALongWhy", {{}, {}, {{"q", {}, kLong}}, {{"r", ""}}}, 0},
                       OverflowCase{"LongLastRule", {{}, {}, {}, {{"r", ""}, {kLong, ""}}}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace infero

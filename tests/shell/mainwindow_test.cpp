@@ -11,13 +11,13 @@
 #include "engine/trail.h"
 #include "kb/kbfile.h"
 #include "kb/model.h"
-#include "ui/controls.h"
 #include "shell/mainwindow.h"
+#include "shell/statusline.h"
+#include "shell_support.h"
+#include "ui/controls.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
-#include "shell/statusline.h"
 #include "ui/windows.h"
-#include "shell_support.h"
 
 namespace infero::testing {
 namespace {

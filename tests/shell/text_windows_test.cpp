@@ -128,9 +128,9 @@ TEST_F(TextWindowsTest, EachWindowHandlesItsOwnMenuAndForwardsNothing) {
     EXPECT_EQ(listWindow, list);
     EXPECT_EQ(print.asked, 2);
 
-    for (QWidget* window : {trail, list}) {
-        QTest::keyClick(window, Qt::Key_Escape);
-        EXPECT_TRUE(window->isVisible());
+    for (QWidget* shown : {trail, list}) {
+        QTest::keyClick(shown, Qt::Key_Escape);
+        EXPECT_TRUE(shown->isVisible());
     }
     choose(trail, EDIT_CLOSE);
     EXPECT_EQ(trailWindow, nullptr);

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/controls.h"
 #include "shell/mainwindow.h"
-#include "ui/messages.h"
 #include "shell/toolbar.h"
-#include "ui/windows.h"
 #include "shell_support.h"
+#include "ui/controls.h"
+#include "ui/messages.h"
+#include "ui/windows.h"
 
 namespace infero {
 namespace {
