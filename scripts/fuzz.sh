@@ -46,17 +46,20 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 rm -rf "$work"
 mkdir -p "$work"
 
+# Every run, replayed or fuzzed, is bounded in time and memory.
+bounds=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
+
 run_target() {
   local name=$1 binary=$build/tests/fuzz/fuzz_$1 out=$work/$1
   mkdir -p "$out/corpus"
   shopt -s nullglob
   local regressions=(tests/data/fuzz-regress-"$name"-*)
   if ((${#regressions[@]})); then
-    "$binary" -timeout=10 "${regressions[@]}" >"$out.regress.log" 2>&1 || return 1
+    "$binary" "${bounds[@]}" "${regressions[@]}" >"$out.regress.log" 2>&1 || return 1
   fi
   local dict=()
   [[ -n ${dictionary[$name]:-} ]] && dict=(-dict="${dictionary[$name]}")
-  "$binary" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$name]}" \
+  "$binary" "${dict[@]}" -max_total_time="$seconds" "${bounds[@]}" -max_len="${max_len[$name]}" \
     -print_final_stats=1 -artifact_prefix="$out/" "$out/corpus" "tests/fuzz/corpus/$name" >"$out.log" 2>&1
 }
 

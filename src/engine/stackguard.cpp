@@ -1,11 +1,11 @@
 #include "engine/stackguard.h"
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+
+#include "kb/memorybudget.h"
 
 namespace infero {
 
@@ -31,16 +31,8 @@ size_t withinLimit(size_t available) {
 // The main thread's stack grows into the address space as the engine
 // recurses, and so does everything else the consultation allocates, hence half.
 size_t addressSpaceForStack() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-    unsigned long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return 0;
-    const bool measured = std::fscanf(statm, "%lu", &pages) == 1;
-    std::fclose(statm);
-    if (!measured) return 0;
-    const size_t used = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return used < limit.rlim_cur ? (static_cast<size_t>(limit.rlim_cur) - used) / 2 : 0;
+    const size_t left = addressSpaceLeft();
+    return left == SIZE_MAX ? SIZE_MAX : left / 2;
 }
 
 namespace {

@@ -48,25 +48,48 @@ void fatalExit(const char* message) {
     std::_Exit(3);
 }
 
-void* allocBlock(int32_t count, int32_t size) {
-    // The block size is the 32-bit product, as the callers have always computed it.
+namespace {
+
+// The block size is the 32-bit product, as the callers have always computed it.
+int32_t blockSize(int32_t count, int32_t size, bool& fits) {
     const int64_t wanted = static_cast<int64_t>(count) * static_cast<int64_t>(size);
     const auto bytes = static_cast<int32_t>(static_cast<uint32_t>(wanted));
-    void* block = nullptr;
-    if (bytes >= 0 && wanted == bytes) block = std::calloc(bytes == 0 ? 1 : static_cast<size_t>(bytes), 1);
+    fits = bytes >= 0 && wanted == bytes;
+    return bytes;
+}
+
+const char kSharedEmptyText[1] = "";
+
+}  // namespace
+
+void* tryAllocBlock(int32_t count, int32_t size) {
+    bool fits = false;
+    const int32_t bytes = blockSize(count, size, fits);
+    void* block = fits ? std::calloc(bytes == 0 ? 1 : static_cast<size_t>(bytes), 1) : nullptr;
+    if (block != nullptr) ++blockCount;
+    return block;
+}
+
+void* allocBlock(int32_t count, int32_t size) {
+    void* block = tryAllocBlock(count, size);
     if (block == nullptr) {
+        bool fits = false;
         char message[100];
         std::snprintf(message, sizeof message, "Attempted to allocate a block of size %ld:\nAllocCount=%d",
-                      static_cast<long>(bytes), blockCount);
+                      static_cast<long>(blockSize(count, size, fits)), blockCount);
         fatalExit(message);
     }
-    ++blockCount;
     return block;
 }
 
 void freeBlock(void* block) {
+    if (block == kSharedEmptyText) return;
     std::free(block);
     --blockCount;
+}
+
+char* sharedEmptyText() {
+    return const_cast<char*>(kSharedEmptyText);
 }
 
 }  // namespace infero

@@ -12,7 +12,16 @@ extern int32_t blockCount;
 // Returns a zero-filled block of count x size bytes. Never fails: when the
 // memory is not there the program ends through fatalExit.
 void* allocBlock(int32_t count, int32_t size);
+// The same block, or null when the memory is not there: for reading a file,
+// which refuses a model too large to hold rather than end the program.
+void* tryAllocBlock(int32_t count, int32_t size);
+// Releases a block; the shared empty text stays.
 void freeBlock(void* block);
+
+// One empty text that any number of records may refer to, so that a file's
+// empty texts do not cost a block each. Nothing writes into it: a text is
+// only ever rewritten in place within its old length.
+char* sharedEmptyText();
 
 // Called with the message before the process ends on a fatal error. The
 // desktop program installs one that shows the message; the default writes

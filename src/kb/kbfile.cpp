@@ -6,6 +6,7 @@
 #include "kb/blocks.h"
 #include "kb/bytereader.h"
 #include "kb/filebytes.h"
+#include "kb/memorybudget.h"
 #include "kb/model.h"
 
 namespace infero {
@@ -18,8 +19,8 @@ constexpr char kMagic[] = "DXAQINFERO";
 constexpr size_t kMagicSize = 10;
 constexpr size_t kReservedSize = 2;
 
-// The longest text a file may hold: its block of length + 100 bytes must fit
-// a 16-bit signed size, as it always has.
+// The longest text a file may hold: a block of length + 100 bytes for it
+// must fit a 16-bit signed size, as it always has.
 constexpr size_t kMaxTextLength = kMaxStoredText;
 
 // The fewest bytes one record takes in the file. A count that the rest of the
@@ -38,14 +39,51 @@ int16_t endsEarly() {
     return fail("The file ends too early!");
 }
 
-// Every text gets a block of its own, even an empty one. A zero byte inside
-// the text is kept; the text then reads up to it.
-int16_t readText(ByteReader& reader, char*& text) {
+// The file's bytes, and the memory the model read from them may still take.
+struct FileReading {
+    ByteReader bytes;
+    size_t memoryLeft;
+};
+
+// What the allocator itself keeps beside each block.
+constexpr size_t kBlockOverhead = 16;
+
+int16_t outOfMemory() {
+    return fail("There is not enough memory to hold this model!");
+}
+
+// A block for the model being read, or 0 with the message when the memory
+// is not there: the model in memory then stays as it was.
+template <typename T>
+int16_t takeBlock(FileReading& reading, size_t count, T*& block) {
+    const size_t cost = count * sizeof(T) + kBlockOverhead;
+    if (cost > reading.memoryLeft) return outOfMemory();
+    block = static_cast<T*>(tryAllocBlock(static_cast<int32_t>(count), static_cast<int32_t>(sizeof(T))));
+    if (block == nullptr) return outOfMemory();
+    reading.memoryLeft -= cost;
+    return 1;
+}
+
+// Spare bytes after a rule text, so that it can grow in place. Other texts
+// are only ever replaced whole and get none, which keeps a file of many short
+// texts from costing a hundred bytes each.
+constexpr size_t kRuleTextSpare = 100;
+constexpr size_t kTextSpare = 1;
+
+// Every text is a text of its own, never null; empty ones share one (nothing
+// lengthens an empty text in place). A zero byte inside the text is kept; the
+// text then reads up to it.
+int16_t readText(FileReading& reading, char*& text, size_t spare = kTextSpare) {
+    ByteReader& reader = reading.bytes;
     uint16_t length = 0;
     if (!readUint16(reader, length)) return endsEarly();
     if (length > kMaxTextLength) return fail("A text in the file is too long!");
     if (bytesLeft(reader) < length) return endsEarly();
-    text = static_cast<char*>(allocBlock(1, length + 100));
+    if (length == 0) {
+        text = sharedEmptyText();
+        return 1;
+    }
+    if (!takeBlock(reading, length + spare, text)) return 0;
     copyBytes(reader, text, length);
     return 1;
 }
@@ -66,65 +104,65 @@ int16_t skipReserved(ByteReader& reader) {
 
 // The count is set together with its array, so that a model left half-read
 // by a failure can always be released.
-int16_t readDecisions(ByteReader& reader, KnowledgeBase& model) {
+int16_t readDecisions(FileReading& reading, KnowledgeBase& model) {
     int16_t count = 0;
-    if (!readCount(reader, kMinDecisionBytes, count)) return 0;
-    model.decisions = static_cast<Decision*>(allocBlock(count, sizeof(Decision)));
+    if (!readCount(reading.bytes, kMinDecisionBytes, count)) return 0;
+    if (!takeBlock(reading, count, model.decisions)) return 0;
     model.decisionCount = count;
     for (int i = 0; i < count; ++i) {
-        if (!skipReserved(reader)) return 0;
-        if (!readText(reader, model.decisions[i].text)) return 0;
+        if (!skipReserved(reading.bytes)) return 0;
+        if (!readText(reading, model.decisions[i].text)) return 0;
     }
     return 1;
 }
 
-int16_t readAnswers(ByteReader& reader, Question& question) {
+int16_t readAnswers(FileReading& reading, Question& question) {
     int16_t count = 0;
-    if (!readCount(reader, kMinAnswerBytes, count)) return 0;
-    question.answers = static_cast<char**>(allocBlock(count, sizeof(char*)));
+    if (!readCount(reading.bytes, kMinAnswerBytes, count)) return 0;
+    if (!takeBlock(reading, count, question.answers)) return 0;
     question.answerCount = count;
     for (int i = 0; i < count; ++i)
-        if (!readText(reader, question.answers[i])) return 0;
+        if (!readText(reading, question.answers[i])) return 0;
     return 1;
 }
 
-int16_t readQuestions(ByteReader& reader, KnowledgeBase& model) {
+int16_t readQuestions(FileReading& reading, KnowledgeBase& model) {
     int16_t count = 0;
-    if (!readCount(reader, kMinQuestionBytes, count)) return 0;
-    model.questions = static_cast<Question*>(allocBlock(count, sizeof(Question)));
+    if (!readCount(reading.bytes, kMinQuestionBytes, count)) return 0;
+    if (!takeBlock(reading, count, model.questions)) return 0;
     model.questionCount = count;
     for (int i = 0; i < count; ++i) {
         Question& question = model.questions[i];
-        if (!skipReserved(reader)) return 0;
-        if (!readText(reader, question.text)) return 0;
-        if (!readText(reader, question.why)) return 0;
-        if (!readAnswers(reader, question)) return 0;
+        if (!skipReserved(reading.bytes)) return 0;
+        if (!readText(reading, question.text)) return 0;
+        if (!readText(reading, question.why)) return 0;
+        if (!readAnswers(reading, question)) return 0;
     }
     return 1;
 }
 
-int16_t readRules(ByteReader& reader, KnowledgeBase& model) {
+int16_t readRules(FileReading& reading, KnowledgeBase& model) {
     int16_t count = 0;
-    if (!readCount(reader, kMinRuleBytes, count)) return 0;
-    model.rules = static_cast<Rule*>(allocBlock(count, sizeof(Rule)));
+    if (!readCount(reading.bytes, kMinRuleBytes, count)) return 0;
+    if (!takeBlock(reading, count, model.rules)) return 0;
     model.ruleCount = count;
     for (int i = 0; i < count; ++i) {
-        if (!skipReserved(reader)) return 0;
-        if (!readText(reader, model.rules[i].text)) return 0;
-        if (!readText(reader, model.rules[i].why)) return 0;
+        if (!skipReserved(reading.bytes)) return 0;
+        if (!readText(reading, model.rules[i].text, kRuleTextSpare)) return 0;
+        if (!readText(reading, model.rules[i].why)) return 0;
     }
     return 1;
 }
 
 // Bytes after the last rule are left alone: files in circulation may carry them.
-int16_t readModel(ByteReader& reader, KnowledgeBase& model) {
+int16_t readModel(FileReading& reading, KnowledgeBase& model) {
     unsigned char magic[kMagicSize];
-    if (!copyBytes(reader, magic, kMagicSize) || std::memcmp(magic, kMagic, kMagicSize) != 0)
+    if (!copyBytes(reading.bytes, magic, kMagicSize) || std::memcmp(magic, kMagic, kMagicSize) != 0)
         return fail("This is not a infero file!");
-    if (!readText(reader, model.contextText)) return 0;
-    if (!readDecisions(reader, model)) return 0;
-    if (!readQuestions(reader, model)) return 0;
-    return readRules(reader, model);
+    if (!readText(reading, model.contextText)) return 0;
+    if (!readDecisions(reading, model)) return 0;
+    if (!readQuestions(reading, model)) return 0;
+    return readRules(reading, model);
 }
 
 void appendUint16(std::string& out, uint16_t value) {
@@ -185,9 +223,9 @@ int16_t encodeModel(std::string& out) {
 int16_t readKnowledgeBase(const char* fileName) {
     FileBytes bytes;
     if (!readFileBytes(fileName, bytes)) return 0;
-    ByteReader reader{bytes.data, bytes.size};
+    FileReading reading{{bytes.data, bytes.size}, memoryForNewModel()};
     KnowledgeBase model;
-    if (!readModel(reader, model)) {
+    if (!readModel(reading, model)) {
         releaseModel(model);
         return 0;
     }

@@ -41,7 +41,8 @@ protected:
     }
 
     // The ways a run may end under a limit: its report, the message for a
-    // chain too long for the stack there is, or the out-of-memory exit.
+    // chain too long for the stack there is, a model refused as too large to
+    // hold, or the out-of-memory exit.
     static void expectAnEndInWords(const CliRun& run, const std::string& report) {
         switch (run.status) {
             case 0:
@@ -49,6 +50,9 @@ protected:
                 break;
             case 17:
                 EXPECT_EQ(run.err, "Report: Max number of rules in check exceeded\n");
+                break;
+            case 65:
+                EXPECT_EQ(run.err, "infero-cli: There is not enough memory to hold this model!\n");
                 break;
             case 3:
                 expectOutOfMemoryExit(run);
@@ -72,9 +76,7 @@ TEST_F(MemoryLimitTest, ConsultationEndsInWordsUnderEveryLimit) {
 TEST_F(MemoryLimitTest, CompileEndsInWordsUnderEveryLimit) {
     for (rlim_t limit = 16 * kMiB; limit <= 40 * kMiB; limit += 2 * kMiB) {
         SCOPED_TRACE(std::to_string(limit / kMiB) + " MiB");
-        const CliRun run = runCli({"compile", chain}, "", nullptr, limit);
-        EXPECT_TRUE(run.status == 0 || run.status == 3) << "status " << run.status << ": " << run.err;
-        if (run.status == 3) expectOutOfMemoryExit(run);
+        expectAnEndInWords(runCli({"compile", chain}, "", nullptr, limit), "");
     }
 }
 

@@ -13,11 +13,11 @@ using namespace infero::fuzz;
 
 namespace {
 
-// Heap a read may hold at its peak: the records and text blocks (each text
-// gets 100 spare bytes) are a bounded multiple of the bytes that describe
-// them, plus the file buffers.
+// Heap a read may hold at its peak: the records and text blocks are a small
+// multiple of the bytes that describe them (empty texts share one, only rule
+// texts get spare bytes), plus the file buffers.
 size_t heapAllowance(size_t fileSize) {
-    return 128 * fileSize + 128 * 1024;
+    return 16 * fileSize + 128 * 1024;
 }
 
 void checkRefusal(const ModelTexts& before) {
