@@ -220,6 +220,7 @@ struct Parser {
             {"to-text", Command::ToText, 1, " takes one model file"},
             {"from-text", Command::FromText, 2, " takes a text file and the .rkb file to write"},
             {"consult", Command::Consult, 1, " takes one model file"},
+            {"test", Command::Test, 1, " takes one suite file (or, with --generate, one model file)"},
         };
         if (positional.empty()) return fail("no command given");
         const std::string_view name = positional[0];
@@ -232,6 +233,8 @@ struct Parser {
         const bool consults = arguments.command == Command::Consult;
         if ((consultOptionSeen && !consults) || (consultOnlySeen && arguments.command != Command::Consult))
             return fail("the consult options are for consult only");
+        if (arguments.generate && arguments.command != Command::Test)
+            return fail("--generate is for test only");
         if (arguments.json && arguments.trailPath == "-")
             return fail("--json and --trail - would both write to standard output");
         arguments.modelFile = std::string(positional[1]);

@@ -9,7 +9,7 @@
 
 namespace infero {
 
-enum class Command { Help, Version, Compile, Check, List, Export, Consult, ToText, FromText, Lint };
+enum class Command { Help, Version, Compile, Check, List, Export, Consult, ToText, FromText, Lint, Test };
 
 struct Arguments {
     Command command = Command::Help;

@@ -37,6 +37,8 @@ int runCommand(const Arguments& arguments, const TextOutput& output) {
             return runFromTextCommand(arguments, output);
         case Command::Lint:
             return runLintCommand(arguments, output);
+        case Command::Test:
+            return runTestCommand(arguments, output);
     }
     return kExitWrongCall;
 }

@@ -157,7 +157,9 @@ public:
 
     int64_t spent = 0;
 
-    Verdict satisfiable(int root, int64_t budget) {
+    // witness, when given, receives the answers that make it true (only the
+    // questions the formula reads).
+    Verdict satisfiable(int root, int64_t budget, std::map<int16_t, int16_t>* witness = nullptr) {
         values_.resize(formulas_.size(), Truth::Unknown);
         collectCone(root);
         std::vector<int16_t> variables;
@@ -167,6 +169,7 @@ public:
         assignment_ = &assigned;
         const int64_t start = spent;
         Truth value = evaluate();
+        if (value == Truth::True && witness != nullptr) *witness = assigned;
         if (value != Truth::Unknown) return value == Truth::True ? Verdict::Yes : Verdict::No;
         std::vector<int> choice(variables.size(), -1);
         int level = 0;
@@ -180,7 +183,10 @@ public:
             assigned[variables[level]] = domains[level][choice[level]];
             if (spent - start > budget) return Verdict::Undecided;
             value = evaluate();
-            if (value == Truth::True) return Verdict::Yes;
+            if (value == Truth::True) {
+                if (witness != nullptr) *witness = assigned;
+                return Verdict::Yes;
+            }
             if (value == Truth::Unknown && level + 1 < static_cast<int>(variables.size())) ++level;
         }
         return Verdict::No;
@@ -264,17 +270,30 @@ private:
     const std::map<int16_t, int16_t>* assignment_ = nullptr;
 };
 
+// The formula of every rule's condition; kUnusable where there is none.
+struct ModelFormulas {
+    Formulas formulas;
+    std::vector<int> condition;
+
+    ModelFormulas(const Rule* compiled, const std::vector<bool>& usable) : condition(ruleCount, kUnusable) {
+        const std::vector<int> decisionFormula = decisionFormulas(formulas, compiled, usable);
+        for (int r = 0; r < ruleCount; ++r)
+            if (usable[r]) condition[r] = conditionFormula(formulas, compiled[r], decisionFormula);
+    }
+};
+
+Verdict opposite(Verdict v) {
+    return v == Verdict::Undecided ? v : (v == Verdict::Yes ? Verdict::No : Verdict::Yes);
+}
+
 }  // namespace
 
 std::vector<RuleLogic> analyzeRuleLogic(const Rule* compiled, const std::vector<bool>& usable,
                                         const LogicBudget& budget) {
     std::vector<RuleLogic> logic(ruleCount);
-    Formulas formulas;
-    const std::vector<int> decisionFormula = decisionFormulas(formulas, compiled, usable);
-    std::vector<int> condition(ruleCount, kUnusable);
-    for (int r = 0; r < ruleCount; ++r)
-        if (usable[r]) condition[r] = conditionFormula(formulas, compiled[r], decisionFormula);
-
+    ModelFormulas model(compiled, usable);
+    Formulas& formulas = model.formulas;
+    const std::vector<int>& condition = model.condition;
     Satisfier satisfier(formulas);
     // Whether f can hold, within what is left of the budget.
     auto canHold = [&](int f, RuleLogic& about) {
@@ -283,9 +302,6 @@ std::vector<RuleLogic> analyzeRuleLogic(const Rule* compiled, const std::vector<
             left <= 0 ? Verdict::Undecided : satisfier.satisfiable(f, std::min(budget.perCheck, left));
         if (verdict == Verdict::Undecided) about.undecidedSomewhere = true;
         return verdict;
-    };
-    auto opposite = [](Verdict v) {
-        return v == Verdict::Undecided ? v : (v == Verdict::Yes ? Verdict::No : Verdict::Yes);
     };
     for (int r = 0; r < ruleCount; ++r) {
         if (condition[r] == kUnusable) continue;
@@ -306,6 +322,35 @@ std::vector<RuleLogic> analyzeRuleLogic(const Rule* compiled, const std::vector<
         }
     }
     return logic;
+}
+
+std::vector<RuleWitnesses> findRuleWitnesses(const Rule* compiled, const std::vector<bool>& usable,
+                                             const LogicBudget& budget) {
+    std::vector<RuleWitnesses> witnesses(ruleCount);
+    ModelFormulas model(compiled, usable);
+    Formulas& formulas = model.formulas;
+    Satisfier satisfier(formulas);
+    auto witness = [&](int f) -> std::optional<Answers> {
+        const int64_t left = budget.total - satisfier.spent;
+        Answers answers;
+        if (left > 0 && satisfier.satisfiable(f, std::min(budget.perCheck, left), &answers) == Verdict::Yes)
+            return answers;
+        return std::nullopt;
+    };
+    for (int r = 0; r < ruleCount; ++r) {
+        const int condition = model.condition[r];
+        if (condition == kUnusable) continue;
+        // The rule itself decides when the rules of its decision before it fail.
+        int decides = condition;
+        for (int earlier = 0; earlier < r; ++earlier)
+            if (compiled[earlier].thenDecision == compiled[r].thenDecision &&
+                model.condition[earlier] != kUnusable)
+                decides = formulas.both(decides, formulas.negation(model.condition[earlier]));
+        witnesses[r].holds = witness(decides);
+        if (!witnesses[r].holds) witnesses[r].holds = witness(condition);
+        witnesses[r].fails = witness(formulas.negation(condition));
+    }
+    return witnesses;
 }
 
 }  // namespace infero

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "kb/model.h"
@@ -37,5 +39,20 @@ struct LogicBudget {
 // on a circle are left out by the reasoning itself.
 std::vector<RuleLogic> analyzeRuleLogic(const Rule* compiled, const std::vector<bool>& usable,
                                         const LogicBudget& budget = {});
+
+// Answers, question -> answer (both from 1), for the questions a formula reads.
+using Answers = std::map<int16_t, int16_t>;
+
+// Answers under which a rule's condition holds (and, where that can be, the
+// rules of its decision before it fail, so that the rule decides) and answers
+// under which it fails; nullopt where there are none or the search reached
+// its bound.
+struct RuleWitnesses {
+    std::optional<Answers> holds;
+    std::optional<Answers> fails;
+};
+
+std::vector<RuleWitnesses> findRuleWitnesses(const Rule* compiled, const std::vector<bool>& usable,
+                                             const LogicBudget& budget = {});
 
 }  // namespace infero
