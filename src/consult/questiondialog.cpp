@@ -81,7 +81,9 @@ void QuestionDialog::showAnswersInList(int answerCount) {
         auto* button = new QRadioButton(answerLabel(question.answers[answer - 1]), list);
         group->addButton(button);
         column->addWidget(button);
-        connect(button, &QRadioButton::clicked, this, [this, answer] { selectedAnswer_ = int16_t(answer); });
+        connect(button, &QRadioButton::toggled, this, [this, answer](bool chosen) {
+            if (chosen) selectedAnswer_ = int16_t(answer);
+        });
         answerButtons_.append(button);
     }
     column->addStretch();
@@ -132,6 +134,13 @@ void QuestionDialog::keyPressEvent(QKeyEvent* event) {
     // Escape must not abort a consultation by accident: the dialog has Abort for that.
     if (event->key() == Qt::Key_Escape) return;
     TemplateDialog::keyPressEvent(event);
+}
+
+// The keyboard starts on the answers: arrows move among them, Space chooses,
+// Enter confirms (OK is the default button).
+void QuestionDialog::showEvent(QShowEvent* event) {
+    TemplateDialog::showEvent(event);
+    if (!answerButtons_.isEmpty()) answerButtons_.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void QuestionDialog::confirm() {

@@ -40,6 +40,7 @@ public:
 protected:
     bool command(int id) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showAnswersInSlots(int answerCount);

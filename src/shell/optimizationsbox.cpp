@@ -23,11 +23,12 @@ public:
 protected:
     bool command(int id) override {
         switch (id) {
+            // Each change of a box is one click: the option follows the box.
             case ID_SHORT_CIRCUIT:
-                shortCircuit = 1 - shortCircuit;
+                shortCircuit = isChecked(this, ID_SHORT_CIRCUIT) ? 1 : 0;
                 return true;
             case ID_DECISION_DEPTH:
-                depthOptimization = 1 - depthOptimization;
+                depthOptimization = isChecked(this, ID_DECISION_DEPTH) ? 1 : 0;
                 return true;
             case ID_OK:
             case ID_CANCEL:

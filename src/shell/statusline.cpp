@@ -1,5 +1,6 @@
 #include "shell/statusline.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include "shell/toolbar.h"
@@ -11,6 +12,22 @@ namespace {
 
 const QColor kGrayBrush(128, 128, 128);
 
+// The line draws its own text, so assistive technology is told what it says:
+// a status bar whose name is the hint shown.
+class StatusTextAccessible : public QAccessibleWidget {
+public:
+    explicit StatusTextAccessible(StatusText* line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return static_cast<const StatusText*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* statusTextAccessible(const QString&, QObject* object) {
+    if (auto* line = dynamic_cast<StatusText*>(object)) return new StatusTextAccessible(line);
+    return nullptr;
+}
+
 }  // namespace
 
 QRect statusLinePlace(const CharMetrics& metrics, int clientHeight) {
@@ -18,11 +35,16 @@ QRect statusLinePlace(const CharMetrics& metrics, int clientHeight) {
     return QRect(0, static_cast<int>(clientHeight - lineHeight), kChromeWidth, static_cast<int>(lineHeight));
 }
 
-StatusText::StatusText(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {}
+StatusText::StatusText(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+    static const bool accessible = (QAccessible::installFactory(statusTextAccessible), true);
+    Q_UNUSED(accessible);
+}
 
 void StatusText::setText(const QString& text) {
     text_ = text;
     update();
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void StatusText::paintEvent(QPaintEvent*) {

@@ -68,6 +68,16 @@ void sendClicksAsCommands(QAbstractButton* button, int id) {
                      [button, id] { sendCommand(button->parentWidget(), id); });
 }
 
+// A check box or radio button tells its dialog of every change the user makes,
+// however it is made: a click, a key, or an accessibility action (which
+// toggles without clicking). A radio button tells only of being chosen.
+void sendTogglesAsCommands(QAbstractButton* button, int id) {
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    QObject::connect(button, &QAbstractButton::toggled, button, [button, id, radio](bool checked) {
+        if (checked || !radio) sendCommand(button->parentWidget(), id);
+    });
+}
+
 QWidget* createStandardButton(int id, QWidget* parent) {
     struct Face {
         const char* text;
@@ -95,7 +105,8 @@ void joinRadioGroup(QRadioButton* radio, QWidget* parent, bool startsGroup) {
         group = new QButtonGroup(parent);
         parent->setProperty(kGroupProperty, QVariant::fromValue(group));
     }
-    radio->setAutoExclusive(false);
+    // The group keeps its buttons exclusive; the buttons stay auto-exclusive
+    // too, which is what makes them radio buttons to assistive technology.
     group->addButton(radio);
 }
 
@@ -191,12 +202,12 @@ QWidget* createWidget(const ControlTemplate& control, QWidget* parent) {
         case ControlKind::Radio: {
             auto* radio = new QRadioButton(control.text, parent);
             joinRadioGroup(radio, parent, control.style & STYLE_GROUP);
-            sendClicksAsCommands(radio, control.id);
+            sendTogglesAsCommands(radio, control.id);
             return radio;
         }
         case ControlKind::Check: {
             auto* check = new QCheckBox(control.text, parent);
-            sendClicksAsCommands(check, control.id);
+            sendTogglesAsCommands(check, control.id);
             return check;
         }
         case ControlKind::Panel:
@@ -276,7 +287,10 @@ bool isChecked(QWidget* dialog, int id) {
 
 void setChecked(QWidget* dialog, int id, bool checked) {
     auto* button = qobject_cast<QAbstractButton*>(controlById(dialog, id));
-    if (button && button->isCheckable()) button->setChecked(checked);
+    if (!button || !button->isCheckable()) return;
+    // The program setting a state is not the user changing it: no command.
+    const QSignalBlocker quiet(button);
+    button->setChecked(checked);
 }
 
 void setControlText(QWidget* dialog, int id, const QString& text) {

@@ -47,6 +47,9 @@ void registerControlClass(const QString& className, ControlFactory factory);
 bool controlClassRegistered(const QString& className);
 
 // Checked state of a radio button or check box (false for other controls).
+// A radio button sends its id as a command when the user chooses it, a check
+// box at every change the user makes, by mouse, key or accessibility action;
+// setChecked, the program's own setting, sends nothing.
 bool isChecked(QWidget* dialog, int id);
 void setChecked(QWidget* dialog, int id, bool checked);
 
