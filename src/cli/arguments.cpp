@@ -221,6 +221,7 @@ struct Parser {
             {"from-text", Command::FromText, 2, " takes a text file and the .rkb file to write"},
             {"consult", Command::Consult, 1, " takes one model file"},
             {"test", Command::Test, 1, " takes one suite file (or, with --generate, one model file)"},
+            {"why-not", Command::WhyNot, 2, " takes a model file and a decision"},
         };
         if (positional.empty()) return fail("no command given");
         const std::string_view name = positional[0];
@@ -230,15 +231,21 @@ struct Parser {
         if (found == nullptr) return fail("unknown command '" + std::string(name) + "'");
         arguments.command = found->command;
         if (positional.size() - 1 != found->files) return fail(std::string(name) + found->shape);
-        const bool consults = arguments.command == Command::Consult;
+        const bool consults = arguments.command == Command::Consult || arguments.command == Command::WhyNot;
         if ((consultOptionSeen && !consults) || (consultOnlySeen && arguments.command != Command::Consult))
-            return fail("the consult options are for consult only");
+            return fail(arguments.command == Command::WhyNot
+                            ? "why-not takes --answers, --short-circuit and --depth"
+                            : "the consult options are for consult only");
         if (arguments.generate && arguments.command != Command::Test)
             return fail("--generate is for test only");
         if (arguments.json && arguments.trailPath == "-")
             return fail("--json and --trail - would both write to standard output");
         arguments.modelFile = std::string(positional[1]);
-        if (found->files == 2) arguments.exportFile = std::string(positional[2]);
+        if (arguments.command == Command::WhyNot) {
+            arguments.decision = std::string(positional[2]);
+        } else if (found->files == 2) {
+            arguments.exportFile = std::string(positional[2]);
+        }
         return true;
     }
 };

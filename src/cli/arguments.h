@@ -9,7 +9,20 @@
 
 namespace infero {
 
-enum class Command { Help, Version, Compile, Check, List, Export, Consult, ToText, FromText, Lint, Test };
+enum class Command {
+    Help,
+    Version,
+    Compile,
+    Check,
+    List,
+    Export,
+    Consult,
+    ToText,
+    FromText,
+    Lint,
+    Test,
+    WhyNot
+};
 
 struct Arguments {
     Command command = Command::Help;

@@ -22,6 +22,7 @@ int runToTextCommand(const Arguments& arguments, const TextOutput& output);
 int runFromTextCommand(const Arguments& arguments, const TextOutput& output);
 int runLintCommand(const Arguments& arguments, const TextOutput& output);
 int runTestCommand(const Arguments& arguments, const TextOutput& output);
+int runWhyNotCommand(const Arguments& arguments, const TextOutput& output);
 
 // Reads the model file (.rkb or text form) into memory as the Load command
 // does; false, with the reader's message on standard error, when it cannot be

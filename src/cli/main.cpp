@@ -39,6 +39,8 @@ int runCommand(const Arguments& arguments, const TextOutput& output) {
             return runLintCommand(arguments, output);
         case Command::Test:
             return runTestCommand(arguments, output);
+        case Command::WhyNot:
+            return runWhyNotCommand(arguments, output);
     }
     return kExitWrongCall;
 }
