@@ -16,10 +16,13 @@ namespace {
 
 constexpr const char* kAboutPictureName = "sleuth.bmp";
 
+// A picture that loads but cannot be drawn (too large, a form not drawn
+// here) gives way to the next, so the shipped one still shows.
 Picture loadFirstPicture(const QStringList& files) {
     for (const QString& file : files) {
         Picture picture = loadPicture(file);
-        if (picture.block != nullptr) return picture;
+        if (pictureDrawable(picture)) return picture;
+        releasePicture(picture);
     }
     return {};
 }

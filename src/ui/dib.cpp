@@ -5,7 +5,6 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 #include "kb/blocks.h"
 
@@ -47,7 +46,7 @@ bool headerSizeAccepted(int32_t headerSize) {
 // damaged header must not be able to ask for more than the file holds.
 bool fileSizeAccepted(uint32_t fileSize, const QIODevice& device) {
     if (fileSize <= static_cast<uint32_t>(kBitmapFileHeaderSize)) return false;
-    if (fileSize > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return false;
+    if (fileSize > static_cast<uint32_t>(kMaxPictureFileSize)) return false;
     if (device.isSequential()) return true;
     return fileSize - kBitmapFileHeaderSize <= device.size() - device.pos();
 }
@@ -174,19 +173,27 @@ QList<QRgb> picturePalette(const Picture& picture) {
     return palette;
 }
 
-QImage pictureImage(const Picture& picture) {
+bool pictureDrawable(const Picture& picture) {
     const int bitsPerPixel = pictureBitsPerPixel(picture);
-    if (picture.block == nullptr || !drawableDepth(bitsPerPixel) || compressed(picture)) return {};
+    if (picture.block == nullptr || !drawableDepth(bitsPerPixel) || compressed(picture)) return false;
+    const int width = pictureWidth(picture);
+    const int lines = std::abs(pictureHeight(picture));
+    if (width == 0 || lines == 0 || width > kMaxPictureSide || lines > kMaxPictureSide) return false;
+    return pictureBitsOffset(picture) + scanLineBytes(width, bitsPerPixel) * lines <= picture.size;
+}
+
+QImage pictureImage(const Picture& picture) {
+    if (!pictureDrawable(picture)) return {};
+    const int bitsPerPixel = pictureBitsPerPixel(picture);
     const int width = pictureWidth(picture);
     const int height = pictureHeight(picture);
     const int lines = std::abs(height);
-    if (width == 0 || lines == 0) return {};
     const int64_t lineBytes = scanLineBytes(width, bitsPerPixel);
     const int64_t bitsOffset = pictureBitsOffset(picture);
-    if (bitsOffset + lineBytes * lines > picture.size) return {};
 
     const QList<QRgb> palette = picturePalette(picture);
     QImage image(width, lines, QImage::Format_RGB32);
+    if (image.isNull()) return {};
     for (int stored = 0; stored < lines; ++stored) {
         const uint8_t* line = picture.block + bitsOffset + stored * lineBytes;
         const int y = height > 0 ? lines - 1 - stored : stored;

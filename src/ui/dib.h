@@ -22,11 +22,16 @@ struct Picture {
 };
 
 constexpr int kBitmapFileHeaderSize = 14;
+// The largest picture taken: far more than the About box shows (it clips the
+// picture at its edges), and little enough that memory for it can be had.
+constexpr int32_t kMaxPictureFileSize = 16 * 1024 * 1024;
+constexpr int kMaxPictureSide = 2048;
 constexpr int kCoreHeaderSize = 12;
 constexpr int kReadPieceSize = 32768;
 
 // Reads a picture from the device's current position; the caller opened it.
-// Returns a null picture when the data is not a picture this loader accepts.
+// Returns a null picture when the data is not a picture this loader accepts,
+// among them a file larger than kMaxPictureFileSize.
 Picture readPicture(QIODevice& device);
 // Opens the file, reads it and closes it again.
 Picture loadPicture(const QString& fileName);
@@ -50,8 +55,12 @@ int64_t pictureBitsOffset(const Picture& picture);
 // fit in the block.
 QList<QRgb> picturePalette(const Picture& picture);
 
-// The picture as drawn at its own width and height, or a null image when the
-// block does not hold all of its bits or they are in a form not drawn here.
+// True when the picture can be drawn: a form drawn here, no side larger than
+// kMaxPictureSide, and all of its bits inside the block.
+bool pictureDrawable(const Picture& picture);
+
+// The picture as drawn at its own width and height, or a null image when it
+// is not drawable or the memory for the image is not there.
 QImage pictureImage(const Picture& picture);
 
 }  // namespace infero

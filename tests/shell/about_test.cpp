@@ -115,6 +115,20 @@ TEST_F(AboutTest, WithoutAPictureNothingIsDrawnAndTheNextPaintTriesAgain) {
     EXPECT_EQ(QColor(paint(surface).pixel(0, 0)), QColor(Qt::red));
 }
 
+// A picture in the current directory that cannot be drawn gives way to the
+// shipped one.
+TEST_F(AboutTest, UndrawablePictureGivesWayToTheShippedOne) {
+    QTemporaryDir dir;
+    QImage wide(4000, 1, QImage::Format_Mono);
+    wide.fill(0);
+    const QString oversized = dir.filePath("sleuth.bmp");
+    ASSERT_TRUE(wide.save(oversized, "BMP"));
+    AboutSurface surface(nullptr, {oversized, kShippedPicture});
+    paint(surface);
+    ASSERT_NE(aboutPicture.block, nullptr);
+    EXPECT_EQ(pictureWidth(aboutPicture), 96);
+}
+
 TEST_F(AboutTest, PictureIsLookedForInTheCurrentDirectoryFirst) {
     QTemporaryDir dir;
     writeOneColourPicture(dir.filePath("sleuth.bmp"), Qt::blue);

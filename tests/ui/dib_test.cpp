@@ -185,6 +185,44 @@ TEST_F(PictureTest, LargeFileIsReadWhole) {
     EXPECT_EQ(image.pixel(127, 0), qRgb(0x10, 0x20, 0x30));
 }
 
+// A file larger than any picture the box needs is refused before memory is
+// taken for it: here a sparse file whose size field is true.
+TEST_F(PictureTest, OversizedFileIsRefusedBeforeItIsRead) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("sleuth.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const int64_t size = int64_t{kMaxPictureFileSize} + kBitmapFileHeaderSize + 1;
+    file.write(bitmapFile({40, 1, 1, 24, 0}, QByteArray(4, '\0'), size));
+    ASSERT_TRUE(file.resize(size));
+    file.close();
+    const int32_t blocksBefore = blockCount;
+    EXPECT_EQ(loadPicture(file.fileName()).block, nullptr);
+    EXPECT_EQ(blockCount, blocksBefore);
+}
+
+// Pictures whose image would take far more memory than their file are read
+// but not drawn.
+TEST_F(PictureTest, OversizedPictureIsNotDrawn) {
+    const struct {
+        const char* name;
+        Layout layout;
+        int lineBytes;
+    } cases[] = {
+        {"65535 pixels wide", {40, 65535, 8, 1, 2}, 8192},
+        {"8192 lines high", {40, 8, 8192, 1, 2}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray table(8, '\0');
+        picture = readBytes(
+            bitmapFile(c.layout, table + QByteArray(c.lineBytes * std::abs(c.layout.height), '\0')));
+        ASSERT_NE(picture.block, nullptr);
+        EXPECT_FALSE(pictureDrawable(picture));
+        EXPECT_TRUE(pictureImage(picture).isNull());
+        releasePicture(picture);
+    }
+}
+
 TEST_F(PictureTest, PaletteTakesRedGreenBlueFromTheTable) {
     const QByteArray infoTable("\x01\x02\x03\x00\x04\x05\x06\x00", 8);
     picture = readBytes(bitmapFile({40, 1, 1, 1, 0}, infoTable + QByteArray(4, '\0')));
