@@ -18,9 +18,10 @@ TrailWindow::TrailWindow(QWidget* owner) : TextWindow("TRAIL", owner, trailWindo
 bool TrailWindow::command(int id) {
     switch (id) {
         case CMD_RELOAD_TRAIL:
-            reload();
+            scheduleReload();
             return true;
         case EDIT_PRINT:
+            if (reloadPending_) reload();
             print("Expert Trail");
             return true;
         case EDIT_CLOSE:
@@ -33,9 +34,19 @@ bool TrailWindow::command(int id) {
     return false;
 }
 
+void TrailWindow::scheduleReload() {
+    if (reloadPending_) return;
+    reloadPending_ = true;
+    QMetaObject::invokeMethod(this, &TrailWindow::reload, Qt::QueuedConnection);
+}
+
 // The same text as replacing the whole would show. A CR at the very end is
 // held back until its LF arrives, so that the pair becomes one line break.
 void TrailWindow::reload() {
+    if (!reloadPending_ && shownLength_ > 0 && shownGeneration_ == trailGeneration() &&
+        shownLength_ == trailLength())
+        return;
+    reloadPending_ = false;
     const uint32_t generation = trailGeneration();
     size_t length = trailLength();
     if (length > 0 && trailText[length - 1] == '\r') --length;

@@ -1,6 +1,9 @@
 // The Trail window: the trail of the consultation, followed live. The engine
-// tells it after every entry (CMD_RELOAD_TRAIL); only what was added since
-// is put in, so a long consultation costs no more than its trail's length.
+// tells it after every entry (CMD_RELOAD_TRAIL); the window takes the news
+// in as soon as the program next waits for the user or paints, and then puts
+// in only what was added since. So a consultation that runs thousands of
+// entries between two questions costs one insertion, not thousands, and the
+// text shown is always the trail's own.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +22,10 @@ protected:
     bool command(int id) override;
 
 private:
+    void scheduleReload();
     void reload();
 
+    bool reloadPending_ = false;
     uint32_t shownGeneration_ = 0;
     size_t shownLength_ = 0;  // the characters of trailText shown
 };

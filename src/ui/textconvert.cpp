@@ -1,5 +1,7 @@
 #include "ui/textconvert.h"
 
+#include <cstring>
+
 #include "kb/windows1252.h"
 
 namespace infero {
@@ -24,10 +26,14 @@ int encodeUnit(char16_t unit) {
 QString toWidgetText(const char* modelText) {
     QString result;
     if (!modelText) return result;
+    // Written in place: a trail of megabytes passes through here.
+    result.resize(static_cast<qsizetype>(std::strlen(modelText)));
+    QChar* out = result.data();
     for (const char* p = modelText; *p; ++p) {
         if (*p == '\r' && p[1] == '\n') continue;
-        result.append(QChar(decodeByte(static_cast<unsigned char>(*p))));
+        *out++ = QChar(decodeByte(static_cast<unsigned char>(*p)));
     }
+    result.truncate(out - result.data());
     return result;
 }
 

@@ -11,8 +11,34 @@
 namespace infero {
 
 namespace {
+
 constexpr int kTextEdit = 101;
+
+// The text as the edit holds it: lines separated by line separators, and a
+// new paragraph only at an empty line that ends at least kParagraphLines
+// lines. A trail of a hundred thousand lines is then a couple of thousand
+// paragraphs, which the edit takes in many times faster than one paragraph
+// a line; it shows the same lines and gives them back with '\n'
+// (toPlainText, copying).
+constexpr int kParagraphLines = 64;
+
+QString paragraphed(QString text) {
+    int lines = 0;
+    QChar* c = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (c[i] != '\n') continue;
+        ++lines;
+        const bool endsEmptyLine = i > 0 && c[i - 1] == QChar::LineSeparator;
+        if (endsEmptyLine && lines >= kParagraphLines) {
+            lines = 0;
+        } else {
+            c[i] = QChar::LineSeparator;
+        }
+    }
+    return text;
 }
+
+}  // namespace
 
 TextWindow::TextWindow(const char* templateName, QWidget* owner, QPointer<QWidget>& reference, Escape escape)
     : TemplateDialog(templateName, owner),
@@ -21,10 +47,12 @@ TextWindow::TextWindow(const char* templateName, QWidget* owner, QPointer<QWidge
       edit_(qobject_cast<QPlainTextEdit*>(controlById(this, kTextEdit))) {
     if (!edit_) qFatal("The text window %s has no multi-line edit %d.", templateName, kTextEdit);
     margins_ = size() - edit_->size();
+    // Nothing typed into a read-only text is ever undone.
+    edit_->setUndoRedoEnabled(false);
 }
 
 void TextWindow::showText(const char* modelText) {
-    edit_->setPlainText(toWidgetText(modelText));
+    edit_->setPlainText(paragraphed(toWidgetText(modelText)));
 }
 
 void TextWindow::appendText(const char* modelText) {
@@ -32,7 +60,7 @@ void TextWindow::appendText(const char* modelText) {
     const bool atEnd = bar->value() == bar->maximum();
     QTextCursor end(edit_->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(toWidgetText(modelText));
+    end.insertText(paragraphed(toWidgetText(modelText)));
     if (atEnd) bar->setValue(bar->maximum());
 }
 

@@ -18,8 +18,15 @@
 namespace infero::testing {
 namespace {
 
+// The Trail window takes a reload in once the program next turns to its
+// events: this is that moment.
+void takeReloadsIn(QObject* trail) {
+    QCoreApplication::sendPostedEvents(trail, QEvent::MetaCall);
+}
+
 // Compares the Trail window's text with trailText after every reload it is
-// sent: the event is handed on by hand so that the check comes after it.
+// sent, as the user sees it: the event is handed on by hand so that the
+// check comes after it.
 class ReloadChecker : public QObject {
 public:
     int reloads = 0;
@@ -31,6 +38,7 @@ protected:
         if (!command || command->id != CMD_RELOAD_TRAIL) return false;
         watched->removeEventFilter(this);
         QCoreApplication::sendEvent(watched, event);
+        takeReloadsIn(watched);
         watched->installEventFilter(this);
         ++reloads;
         if (controlText(static_cast<QWidget*>(watched), 101) != toWidgetText(trailText)) ++mismatches;
@@ -89,13 +97,16 @@ TEST_F(TrailWindowTest, ANewTrailReplacesTheTextAndAClosedWindowOpensOnTheTrailA
     EXPECT_EQ(controlText(trail, 101), "The model is not running yet.");
     appendTrail("\r\nmore\r");
     sendCommand(trail, CMD_RELOAD_TRAIL);
+    takeReloadsIn(trail);
     // The CR waits for its LF, so that the pair is one line break.
     EXPECT_EQ(controlText(trail, 101), "The model is not running yet.\nmore");
     appendTrail("\nend");
     sendCommand(trail, CMD_RELOAD_TRAIL);
+    takeReloadsIn(trail);
     EXPECT_EQ(controlText(trail, 101), "The model is not running yet.\nmore\nend");
     replaceTrail("No model is loaded.", 100);
     sendCommand(trail, CMD_RELOAD_TRAIL);
+    takeReloadsIn(trail);
     EXPECT_EQ(controlText(trail, 101), "No model is loaded.");
     closeWindow(trailWindow);
     appendTrail(" Still.");

@@ -11,6 +11,7 @@
 #include "ui/dialogtemplate.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
+#include "ui/textconvert.h"
 #include "ui/textwindow.h"
 
 namespace infero {
@@ -106,6 +107,16 @@ TEST(TextWindow, ShowsModelTextsAndAppendsKeepingTheViewAtTheEndUnlessScrolledAw
     EXPECT_TRUE(window.text().startsWith("first\nsecond\nline 0\n"));
     EXPECT_EQ(window.text().count('\n'), 402);
     EXPECT_TRUE(window.text().endsWith("line 199\nlast"));
+}
+
+TEST(TextWindow, ShowsEveryLineOfALongTextOfEntriesAsItIs) {
+    CommandLog window;
+    std::string entries;
+    for (int i = 0; i < 300; ++i) entries += "Q" + std::to_string(i) + ": asked\r\nA1: yes\r\n\r\n";
+    window.showText(entries.substr(0, 3000).c_str());
+    window.appendText(entries.substr(3000).c_str());
+    window.appendText("\r\n\r\n\r\nend");
+    EXPECT_EQ(window.text(), toWidgetText((entries + "\r\n\r\n\r\nend").c_str()));
 }
 
 TEST(TextWindow, EscapeClosesOnlyWhereAskedAndACloseRequestAlwaysClosesAndClearsTheReference) {
