@@ -33,6 +33,14 @@ public:
 
     const FormulaNode& operator[](int node) const { return nodes_[node]; }
     size_t size() const { return nodes_.size(); }
+    // Drops the nodes made after the first `size`, once a check is done
+    // with them; answer nodes are kept (they are shared by number).
+    void truncate(size_t size) {
+        for (size_t node = size; node < nodes_.size(); ++node)
+            if (nodes_[node].kind == FormulaNode::Kind::Answer)
+                answers_.erase({nodes_[node].question, nodes_[node].answer});
+        nodes_.resize(size);
+    }
 
     int answer(int16_t q, int16_t a) {
         const auto [found, added] = answers_.try_emplace({q, a}, static_cast<int>(nodes_.size()));
@@ -303,10 +311,14 @@ std::vector<RuleLogic> analyzeRuleLogic(const Rule* compiled, const std::vector<
         if (verdict == Verdict::Undecided) about.undecidedSomewhere = true;
         return verdict;
     };
+    // Each check's own nodes go again after it, so that memory stays with
+    // the model's formulas however many checks there are.
+    const size_t kept = formulas.size();
     for (int r = 0; r < ruleCount; ++r) {
         if (condition[r] == kUnusable) continue;
         logic[r].neverHolds = opposite(canHold(condition[r], logic[r]));
         logic[r].alwaysHolds = opposite(canHold(formulas.negation(condition[r]), logic[r]));
+        formulas.truncate(kept);
     }
     std::map<int16_t, std::vector<int>> rulesOfDecision;
     for (int r = 0; r < ruleCount; ++r)
@@ -316,8 +328,13 @@ std::vector<RuleLogic> analyzeRuleLogic(const Rule* compiled, const std::vector<
             if (logic[i].neverHolds != Verdict::No) continue;
             for (int j : group) {
                 if (i == j) continue;
+                if (satisfier.spent >= budget.total) {
+                    logic[i].undecidedSomewhere = true;
+                    break;
+                }
                 const int counterexample = formulas.both(condition[i], formulas.negation(condition[j]));
                 if (canHold(counterexample, logic[i]) == Verdict::No) logic[i].subsumedBy.push_back(j);
+                formulas.truncate(kept);
             }
         }
     }
