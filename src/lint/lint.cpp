@@ -184,9 +184,20 @@ void logicFindings(const std::vector<Rule>& compiled, const std::vector<RuleLogi
                 break;
             }
         }
-        if (about.undecidedSomewhere)
-            warn("undecided: the exact checks of this rule stopped at their work bound");
     }
+    // One line for them all: a large model can hold thousands.
+    std::vector<int> undecided;
+    for (int r = 0; r < static_cast<int>(logic.size()); ++r)
+        if (logic[r].undecidedSomewhere) undecided.push_back(r + 1);
+    if (undecided.empty()) return;
+    std::string list;
+    for (size_t i = 0; i < undecided.size() && i < 10; ++i) list += (i == 0 ? "" : ", ") + n(undecided[i]);
+    if (undecided.size() > 10) list += ", ...";
+    const bool one = undecided.size() == 1;
+    findings.push_back({LintSubject::Model, 0, LintSeverity::Warning, 0,
+                        "undecided: the exact checks of " + n(static_cast<int>(undecided.size())) +
+                            (one ? " rule" : " rules") + " (rule" + (one ? " " : "s ") + list +
+                            ") stopped at their work bound"});
 }
 
 int order(LintSubject subject) {

@@ -50,26 +50,52 @@ public:
     int negation(int x) {
         if (x == kTrue) return kFalse;
         if (x == kFalse) return kTrue;
+        if (nodes_[x].kind == FormulaNode::Kind::Not) return nodes_[x].operands[0];
         return add({FormulaNode::Kind::Not, 0, 0, {x}});
     }
-    int both(int x, int y) {
-        if (x == kFalse || y == kFalse) return kFalse;
-        if (x == kTrue) return y;
-        if (y == kTrue) return x;
-        return add({FormulaNode::Kind::And, 0, 0, {x, y}});
-    }
-    int either(const std::vector<int>& xs) {
-        std::vector<int> kept;
-        for (int x : xs) {
-            if (x == kTrue) return kTrue;
-            if (x != kFalse) kept.push_back(x);
-        }
-        if (kept.empty()) return kFalse;
-        if (kept.size() == 1) return kept[0];
-        return add({FormulaNode::Kind::Or, 0, 0, kept});
-    }
+    int both(int x, int y) { return combine(FormulaNode::Kind::And, {x, y}); }
+    int either(const std::vector<int>& xs) { return combine(FormulaNode::Kind::Or, xs); }
 
 private:
+    // An n-ary AND or OR: operands of the same kind are taken in (up to a
+    // width, so that building stays linear), duplicates dropped, and an
+    // operand beside its negation, or two answers to one question under an
+    // AND, settle the node. Long runs of one operator, as in a chain of
+    // decisions, so become one small node instead of a deep one.
+    int combine(FormulaNode::Kind kind, const std::vector<int>& parts) {
+        constexpr size_t kWidth = 1024;
+        const bool isAnd = kind == FormulaNode::Kind::And;
+        const int absorbing = isAnd ? kFalse : kTrue;
+        const int neutral = isAnd ? kTrue : kFalse;
+        std::vector<int> operands;
+        for (int part : parts) {
+            if (part == absorbing) return absorbing;
+            if (part == neutral) continue;
+            const FormulaNode& node = nodes_[part];
+            if (node.kind == kind && node.operands.size() < kWidth) {
+                operands.insert(operands.end(), node.operands.begin(), node.operands.end());
+            } else {
+                operands.push_back(part);
+            }
+        }
+        std::sort(operands.begin(), operands.end());
+        operands.erase(std::unique(operands.begin(), operands.end()), operands.end());
+        std::map<int16_t, int16_t> answerOf;
+        for (int operand : operands) {
+            const FormulaNode& node = nodes_[operand];
+            if (node.kind == FormulaNode::Kind::Not &&
+                std::binary_search(operands.begin(), operands.end(), node.operands[0]))
+                return absorbing;
+            if (isAnd && node.kind == FormulaNode::Kind::Answer) {
+                const auto [found, added] = answerOf.try_emplace(node.question, node.answer);
+                if (!added && found->second != node.answer) return kFalse;
+            }
+        }
+        if (operands.empty()) return neutral;
+        if (operands.size() == 1) return operands[0];
+        return add({kind, 0, 0, operands});
+    }
+
     int add(FormulaNode node) {
         nodes_.push_back(std::move(node));
         return static_cast<int>(nodes_.size() - 1);
@@ -169,32 +195,44 @@ public:
     // questions the formula reads).
     Verdict satisfiable(int root, int64_t budget, std::map<int16_t, int16_t>* witness = nullptr) {
         values_.resize(formulas_.size(), Truth::Unknown);
+        assignment_.assign(static_cast<size_t>(questionCount) + 1, 0);
         collectCone(root);
         std::vector<int16_t> variables;
         std::vector<std::vector<int16_t>> domains;
         domainsOfCone(variables, domains);
-        std::map<int16_t, int16_t> assigned;
-        assignment_ = &assigned;
         const int64_t start = spent;
+        auto found = [&] {
+            if (witness != nullptr) {
+                witness->clear();
+                for (int16_t q : variables)
+                    if (assignment_[q] != 0) (*witness)[q] = assignment_[q];
+            }
+            return Verdict::Yes;
+        };
         Truth value = evaluate();
-        if (value == Truth::True && witness != nullptr) *witness = assigned;
-        if (value != Truth::Unknown) return value == Truth::True ? Verdict::Yes : Verdict::No;
+        if (value == Truth::True) return found();
+        if (value == Truth::False) return Verdict::No;
+        // Two whole guesses first, every question at the first answer tried
+        // and every question at the last: most formulas are settled by one.
+        for (const bool first : {true, false}) {
+            for (size_t i = 0; i < variables.size(); ++i)
+                assignment_[variables[i]] = first ? domains[i].front() : domains[i].back();
+            if (evaluate() == Truth::True) return found();
+        }
+        for (int16_t q : variables) assignment_[q] = 0;
         std::vector<int> choice(variables.size(), -1);
         int level = 0;
         while (level >= 0) {
             if (++choice[level] >= static_cast<int>(domains[level].size())) {
-                assigned.erase(variables[level]);
+                assignment_[variables[level]] = 0;
                 choice[level] = -1;
                 --level;
                 continue;
             }
-            assigned[variables[level]] = domains[level][choice[level]];
+            assignment_[variables[level]] = domains[level][choice[level]];
             if (spent - start > budget) return Verdict::Undecided;
             value = evaluate();
-            if (value == Truth::True) {
-                if (witness != nullptr) *witness = assigned;
-                return Verdict::Yes;
-            }
+            if (value == Truth::True) return found();
             if (value == Truth::Unknown && level + 1 < static_cast<int>(variables.size())) ++level;
         }
         return Verdict::No;
@@ -236,9 +274,12 @@ private:
         }
     }
 
+    // Work is counted in operands read, so that wide nodes count as they cost.
     Truth evaluate() {
-        spent += static_cast<int64_t>(cone_.size());
-        for (int node : cone_) values_[node] = valueOf(formulas_[node]);
+        for (int node : cone_) {
+            values_[node] = valueOf(formulas_[node]);
+            spent += 1 + static_cast<int64_t>(formulas_[node].operands.size());
+        }
         return values_[root_];
     }
 
@@ -249,9 +290,9 @@ private:
             case FormulaNode::Kind::False:
                 return Truth::False;
             case FormulaNode::Kind::Answer: {
-                const auto found = assignment_->find(node.question);
-                if (found == assignment_->end()) return Truth::Unknown;
-                return found->second == node.answer ? Truth::True : Truth::False;
+                const int16_t given = assignment_[node.question];
+                if (given == 0) return Truth::Unknown;
+                return given == node.answer ? Truth::True : Truth::False;
             }
             case FormulaNode::Kind::Not: {
                 const Truth x = values_[node.operands[0]];
@@ -275,7 +316,7 @@ private:
     std::vector<Truth> values_;
     std::vector<int> cone_;
     int root_ = 0;
-    const std::map<int16_t, int16_t>* assignment_ = nullptr;
+    std::vector<int16_t> assignment_;  // the answer of each question (from 1), 0 for none yet
 };
 
 // The formula of every rule's condition; kUnusable where there is none.

@@ -134,28 +134,34 @@ TEST_F(ExactChecksTest, AgreeWithEveryCombinationOfAnswersConsulted) {
     EXPECT_GT(subsumptionsSeen, 20) << "the generated models should hold subsumed rules";
 }
 
-// Parity of 30 questions, and a rule that asks for it and its opposite: no
-// answer settles it before all 30 are given, so the search meets its bound.
+// The parity of 30 questions, worked out once from the first question and
+// once from the last, and a rule that asks for one and not the other: no
+// answers settle it before all 30 are given, so the search meets its bound.
 TEST_F(ExactChecksTest, ASearchPastItsBoundSaysUndecidedAndEnds) {
     ModelSpec spec;
     const int n = 30;
     for (int q = 1; q <= n; ++q) spec.questions.push_back({"Q", {"yes", "no"}, ""});
-    for (int d = 1; d <= n + 1; ++d) spec.decisions.push_back("D");
-    spec.rules.push_back({"IF q1a1 THEN D1", ""});
-    for (int k = 2; k <= n; ++k) {
-        const std::string previous = "d" + std::to_string(k - 1), q = "q" + std::to_string(k);
-        spec.rules.push_back({"IF (" + previous + " and " + q + "a2) or (not " + previous + " and " + q +
-                                  "a1) THEN D" + std::to_string(k),
-                              ""});
-    }
-    spec.rules.push_back({"IF d30 and not d30 THEN D31", ""});
+    for (int d = 1; d <= 2 * n + 1; ++d) spec.decisions.push_back("D");
+    auto chain = [&](int first, auto questionAt) {
+        spec.rules.push_back(
+            {"IF q" + std::to_string(questionAt(1)) + "a1 THEN D" + std::to_string(first), ""});
+        for (int k = 2; k <= n; ++k) {
+            const std::string previous = "d" + std::to_string(first + k - 2);
+            const std::string q = "q" + std::to_string(questionAt(k));
+            spec.rules.push_back({"IF (" + previous + " and " + q + "a2) or (not " + previous + " and " + q +
+                                      "a1) THEN D" + std::to_string(first + k - 1),
+                                  ""});
+        }
+    };
+    chain(1, [](int k) { return k; });
+    chain(n + 1, [&](int k) { return n + 1 - k; });
+    spec.rules.push_back({"IF d30 and not d60 THEN D61", ""});
     testing::installTestModel(spec);
-    bool undecided = false;
-    for (const LintFinding& f : lintModel())
-        undecided = undecided ||
-                    (f.number == n + 1 &&
-                     f.message == "undecided: the exact checks of this rule stopped at their work bound");
-    EXPECT_TRUE(undecided);
+    const std::vector<LintFinding> findings = lintModel();
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings.back().subject, LintSubject::Model);
+    EXPECT_EQ(findings.back().message,
+              "undecided: the exact checks of 1 rule (rule 61) stopped at their work bound");
 }
 
 }  // namespace
