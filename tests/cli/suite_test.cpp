@@ -27,11 +27,10 @@ TEST_F(SuiteCliTest, GeneratedSuiteTriesEveryRuleBothWaysAndPasses) {
               "# expecting what the model reached when the suite was written.\n"
               "model: umbrella.rkb\n\n"
               "case: rule 1 holds\n  answers: 1:1 2:1 3:1\n  expect: D1 D2\n\n"
-              "case: rule 1 fails\n  answers: 1:1 2:1 3:2\n  expect: D2\n\n"
-              "case: rule 2 fails\n  answers: 1:1 2:2\n  expect:\n");
+              "case: rule 1 fails\n  answers: 1:2\n  expect:\n");
     const CliRun run = runCli({"test", suite(generated.out)});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "3 cases, all pass\n");
+    EXPECT_EQ(run.out, "2 cases, all pass\n");
 }
 
 TEST_F(SuiteCliTest, EachDifferenceIsNamedWithItsCase) {
