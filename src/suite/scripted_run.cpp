@@ -5,7 +5,7 @@
 #include "engine/largestack.h"
 #include "engine/trail.h"
 #include "kb/model.h"
-#include "rules/compiler.h"
+#include "rules/compile_all.h"
 
 namespace infero {
 
@@ -42,29 +42,26 @@ private:
 }  // namespace
 
 bool compileEveryRule(std::string& problem) {
-    for (int r = 0; r < ruleCount; ++r) {
-        if (compileRule(rules[r]) == 0) {
-            problem = "Rule " + std::to_string(r + 1) + ": " + errorText;
-            return false;
-        }
-    }
-    return true;
+    const int16_t failed = compileAllRules();
+    if (failed < 0) return true;
+    problem = "Rule " + std::to_string(failed + 1) + ": " + errorText;
+    return false;
 }
 
 RunOutcome runScripted(const std::map<int, int>& answers, const RunOptions& options) {
     RunOutcome outcome;
     AnswerScript script(answers, options.stopAt, outcome);
-    ConsultationExchanges* const before = installedExchanges();
     const int16_t savedShortCircuit = shortCircuit;
     const int16_t savedDepth = depthOptimization;
     shortCircuit = options.shortCircuit ? 1 : 0;
     depthOptimization = options.depthOptimization ? 1 : 0;
-    installExchanges(&script);
-    failedRule = 0;
-    consulting = 1;
-    runOnLargeStack([&outcome] { outcome.result = runConsultation(); }, kRunStack);
-    consulting = 0;
-    installExchanges(before);
+    {
+        ScopedExchanges serving(&script);
+        failedRule = 0;
+        consulting = 1;
+        runOnLargeStack([&outcome] { outcome.result = runConsultation(); }, kRunStack);
+        consulting = 0;
+    }
     shortCircuit = savedShortCircuit;
     depthOptimization = savedDepth;
     outcome.report = errorText;
