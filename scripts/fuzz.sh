@@ -18,7 +18,7 @@ work=$build/fuzz-run
 
 # Target and the largest input it is given.
 # Targets that read rule texts get the language's words to mutate with.
-declare -A dictionary=([compiler]=tests/fuzz/rules.dict [consult]=tests/fuzz/rules.dict
+declare -A dictionary=([compiler]=tests/fuzz/rules.dict [consult]=tests/fuzz/rules.dict [lint]=tests/fuzz/rules.dict
   [differential]=tests/fuzz/rules.dict)
 declare -A max_len=(
   [kbfile]=8192
@@ -28,6 +28,7 @@ declare -A max_len=(
   [differential]=4096
   [reports]=8192
   [modeltext]=8192
+  [lint]=8192
   [dib]=8192
 )
 
