@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <cstdlib>
 
+#include "builder/builderdialogs.h"
 #include "builder/builderids.h"
 #include "kb/kbfile.h"
 #include "kb/model.h"
@@ -21,6 +22,12 @@
 namespace infero {
 
 namespace {
+
+// Labels that the Builder fits to their text.
+constexpr int kThenLabel = 203;
+constexpr int kRuleWhyLabel = 205;
+constexpr int kAddAnswerLabel = 307;
+constexpr int kRemoveAnswerLabel = 309;
 
 // The control groups that the page switch shows and hides as units.
 const std::vector<int> kContextGroup = {501, 502};
@@ -125,6 +132,11 @@ BuilderWindow::BuilderWindow(QWidget* owner) : TemplateDialog("BUILDER_NEW_MESS"
     connect(undo, &QShortcut::activated, this, [this] { undoOrRedo(true); });
     auto* redo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
     connect(redo, &QShortcut::activated, this, [this] { undoOrRedo(false); });
+    widenToItsText(this, {ID_PAGE_CONTEXT, ID_PAGE_DECISIONS, ID_PAGE_QUESTIONS, ID_PAGE_RULES,
+                          kAddAnswerLabel, kRemoveAnswerLabel, kRuleWhyLabel});
+    // "THEN Decision" has no room beside its field: it takes two lines.
+    QWidget* thenLabel = controlById(this, kThenLabel);
+    thenLabel->resize(thenLabel->width(), thenLabel->heightForWidth(thenLabel->width()));
     placeOnScreen();
     open();
     setRuleRefreshListener(refreshOpenBuilder);
@@ -134,11 +146,22 @@ BuilderWindow::~BuilderWindow() {
     setRuleRefreshListener(nullptr);
 }
 
-// Horizontally centred, standing on the bottom edge of the screen's work area.
+// Horizontally centred, standing on the bottom edge of the screen's work
+// area, with its frame: placed again once the window manager has framed it.
 void BuilderWindow::placeOnScreen() {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + area.height() - height());
+    const QSize framed = frameGeometry().size();
+    move(area.x() + (area.width() - framed.width()) / 2, area.y() + area.height() - framed.height());
+}
+
+bool BuilderWindow::event(QEvent* event) {
+    // The frame is known once the window manager has shown the window.
+    if (event->type() == QEvent::WindowActivate && !placedFramed_ && frameGeometry() != geometry()) {
+        placedFramed_ = true;
+        placeOnScreen();
+    }
+    return TemplateDialog::event(event);
 }
 
 void BuilderWindow::open() {

@@ -38,6 +38,7 @@ protected:
     bool message(PrivateMessage& message) override;
     bool closeRequest() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The window and its navigation (builderwindow.cpp).
@@ -97,6 +98,7 @@ private:
     int filling_ = 0;                 // inside the Builder's own filling of a field
     std::map<int, QString> notices_;  // what a field cannot keep, by field
     EditHistory history_;
+    bool placedFramed_ = false;
 };
 
 }  // namespace infero

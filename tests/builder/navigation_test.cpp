@@ -43,8 +43,9 @@ TEST_F(NavigationTest, OpensOnTheContextPageWithTheFirstRecordOfEachList) {
     EXPECT_EQ(builder->windowTitle(), "Builder");
     // Centred, standing on the bottom edge of the screen's work area.
     const QRect area = builder->screen()->availableGeometry();
-    EXPECT_EQ(builder->x(), area.x() + (area.width() - builder->width()) / 2);
-    EXPECT_EQ(builder->y() + builder->height(), area.y() + area.height());
+    const QRect frame = builder->frameGeometry();
+    EXPECT_EQ(frame.x(), area.x() + (area.width() - frame.width()) / 2);
+    EXPECT_EQ(frame.y() + frame.height(), area.y() + area.height());
     EXPECT_EQ(modelChanged, 0);
 }
 

@@ -119,6 +119,29 @@ TEST_F(BuilderProgramTest, AModelBuiltInTheBuilderIsSavedWhole) {
     ASSERT_EQ(ruleCount, 2);
     EXPECT_STREQ(rules[0].text, "IF d2 and q3a1 THEN D1");
     EXPECT_STREQ(rules[1].text, "IF q1a1 and q2a1 THEN D2");
+
+    // Consulted with Yes to every question, it leaves the trail that
+    // `infero-cli consult umbrella.rkb --answers 1:1,2:1,3:1 --trail -` writes.
+    modelLoaded = 1;
+    Script answers;
+    for (int step = 0; step < 5; ++step) {
+        const bool decision = step == 2 || step == 4;
+        answers.then([decision] { return decision ? decisionWindow != nullptr : questionWindow != nullptr; },
+                     [decision] {
+                         if (!decision) clickControl(questionWindow, 102);
+                         clickControl(decision ? decisionWindow.data() : questionWindow.data(), ID_OK);
+                     });
+    }
+    command(CMD_QUERY);
+    EXPECT_TRUE(answers.done());
+    EXPECT_STREQ(trailText,
+                 "***Starting model***\r\n\r\n"
+                 "Q1: Is the sky overcast?\r\nA1: Yes\r\n\r\n"
+                 "Q2: Does the forecast say rain?\r\nA1: Yes\r\n\r\n"
+                 "Decision 2 reached in rule 2:\r\nIF q1a1 and q2a1 THEN D2\r\nD2: Rain is likely\r\n\r\n"
+                 "Q3: Will you be outdoors?\r\nA1: Yes\r\n\r\n"
+                 "Decision 1 reached in rule 1:\r\nIF d2 and q3a1 THEN D1\r\nD1: Take an umbrella\r\n\r\n"
+                 "\r\n***Finished!***\r\nAll the rules have been evaluated");
 }
 
 TEST_F(BuilderProgramTest, AQueryWithARuleThatDoesNotCompileOpensTheBuilderAtIt) {
