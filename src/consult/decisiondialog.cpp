@@ -5,6 +5,7 @@
 #include "engine/explanation.h"
 #include "ui/controls.h"
 #include "ui/help.h"
+#include "ui/placement.h"
 #include "ui/windows.h"
 
 namespace infero {
@@ -16,6 +17,7 @@ DecisionDialog::DecisionDialog(QWidget* owner, const QString& decisionText, int1
       explainRule_(explainRule),
       onResult_(std::move(onResult)) {
     setControlText(this, DECISION_TEXT, decisionText);
+    centreOnScreen(this, owner_);
 }
 
 bool DecisionDialog::command(int id) {
@@ -27,7 +29,7 @@ bool DecisionDialog::command(int id) {
             finish(RESULT_STOPPED);
             return true;
         case DECISION_WHY:
-            showExplanation(owner_, decisionExplanation(explainRule_).c_str());
+            showExplanation(owner_, this, decisionExplanation(explainRule_).c_str());
             return true;
         case ID_HELP:
             showHelp(mainWindow ? mainWindow.data() : owner_, HELP_DECISION);

@@ -1,6 +1,7 @@
 #include "consult/explanationwindow.h"
 
 #include "ui/messages.h"
+#include "ui/placement.h"
 #include "ui/windows.h"
 
 namespace infero {
@@ -14,11 +15,15 @@ bool ExplanationWindow::message(PrivateMessage& message) {
     return true;
 }
 
-void showExplanation(QWidget* owner, const char* text) {
+void showExplanation(QWidget* owner, QWidget* asking, const char* text) {
+    // Beside the dialog that asked, so that its OK, Abort and Why? stay in
+    // view; moved there again only when it has come to lie over the dialog.
     if (explanationWindow) {
+        if (asking && framesOverlap(explanationWindow, asking)) placeBeside(explanationWindow, asking);
         bringToFront(explanationWindow);
     } else {
         explanationWindow = new ExplanationWindow(owner);
+        if (asking) placeBeside(explanationWindow, asking);
         explanationWindow->show();
     }
     sendMessage(explanationWindow, PM_SHOW_EXPLANATION, 0, reinterpret_cast<intptr_t>(text));

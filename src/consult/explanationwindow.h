@@ -14,8 +14,8 @@ protected:
     bool message(PrivateMessage& message) override;
 };
 
-// Opens the Explanation window (or brings the open one to the front) and
-// shows text, 8-bit with CR LF line breaks, in it.
-void showExplanation(QWidget* owner, const char* text);
+// Opens the Explanation window beside the asking dialog (or brings the open
+// one to the front) and shows text, 8-bit with CR LF line breaks, in it.
+void showExplanation(QWidget* owner, QWidget* asking, const char* text);
 
 }  // namespace infero

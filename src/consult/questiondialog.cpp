@@ -1,10 +1,8 @@
 #include "consult/questiondialog.h"
 
 #include <QButtonGroup>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -14,6 +12,7 @@
 #include "ui/controls.h"
 #include "ui/help.h"
 #include "ui/messagebox.h"
+#include "ui/placement.h"
 #include "ui/textconvert.h"
 #include "ui/windows.h"
 
@@ -42,7 +41,7 @@ QuestionDialog::QuestionDialog(QWidget* owner, int16_t askedQuestion, ResultHand
         showAnswersInList(answerCount);
     }
     if (answerCount < kQuestionAnswerSlots) shortenBelowSlot(QUESTION_FIRST_ANSWER + answerCount);
-    centreOnScreen();
+    centreOnScreen(this, owner_);
 }
 
 void QuestionDialog::showAnswersInSlots(int answerCount) {
@@ -101,12 +100,6 @@ void QuestionDialog::shortenBelowSlot(int firstHiddenSlot) {
     }
 }
 
-void QuestionDialog::centreOnScreen() {
-    QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
-    const QSize display = screen->geometry().size();
-    move((display.width() - width()) / 2, (display.height() - height()) / 2);
-}
-
 bool QuestionDialog::command(int id) {
     if (id >= QUESTION_FIRST_ANSWER && id <= QUESTION_LAST_ANSWER) {
         selectedAnswer_ = int16_t(id - QUESTION_FIRST_ANSWER + 1);
@@ -121,7 +114,7 @@ bool QuestionDialog::command(int id) {
             finish(-1);
             return true;
         case QUESTION_WHY:
-            showExplanation(owner_, questionExplanation(askedQuestion_).c_str());
+            showExplanation(owner_, this, questionExplanation(askedQuestion_).c_str());
             return true;
         case ID_HELP:
             showHelp(mainWindow ? mainWindow.data() : owner_, HELP_QUESTION);

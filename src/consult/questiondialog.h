@@ -46,7 +46,6 @@ private:
     void showAnswersInSlots(int answerCount);
     void showAnswersInList(int answerCount);
     void shortenBelowSlot(int firstHiddenSlot);
-    void centreOnScreen();
     void confirm();
     void finish(int16_t result);
 

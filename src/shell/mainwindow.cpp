@@ -16,6 +16,7 @@
 #include "ui/menu.h"
 #include "ui/messagebox.h"
 #include "ui/messages.h"
+#include "ui/placement.h"
 #include "ui/windows.h"
 
 namespace infero {
@@ -59,13 +60,26 @@ MainWindow::MainWindow() {
 
     metrics_ = measureSystemFont();
     toolbar_ = new Toolbar(client_, metrics_);
+    registerKeptClearArea([this] { return commandArea(); });
     statusLine_ = std::make_unique<StatusLine>(client_, metrics_);
 
     mainWindow = this;
     postCommand(this, CMD_ABOUT);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    registerKeptClearArea(nullptr);
+}
+
+// The menu bar and the toolbar on the screen, across the window's width:
+// what the user reaches for next, so no window the program places covers it.
+QRect MainWindow::commandArea() const {
+    if (!isVisible() || isMinimized()) return {};
+    const QRect frame = frameGeometry();
+    const int bottom = toolbar_ ? toolbar_->mapToGlobal(QPoint(0, toolbar_->height() - 1)).y()
+                                : menuBar()->mapToGlobal(QPoint(0, menuBar()->height() - 1)).y();
+    return QRect(QPoint(frame.left(), frame.top()), QPoint(frame.right(), bottom));
+}
 
 bool MainWindow::event(QEvent* event) {
     if (CommandEvent* command = asCommand(event)) {

@@ -38,6 +38,7 @@ protected:
 
 private:
     void runCommand(int id);
+    QRect commandArea() const;
     void quitFlow();
 
     QWidget* client_ = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/controls.h"
 #include "ui/dialogtemplate.h"
 #include "ui/help.h"
+#include "ui/placement.h"
 #include "ui/windows.h"
 
 namespace infero {
@@ -46,6 +47,10 @@ protected:
 
 void showOptimizationsBox(QWidget* owner) {
     OptimizationsBox box(owner);
+    centreOver(&box, owner->window());
+    // The box holds up only the window it belongs to, so that the help it
+    // asks for is a window the user can read and use beside it.
+    box.setWindowModality(Qt::WindowModal);
     box.exec();
 }
 

@@ -93,6 +93,14 @@ QWidget* createStandardButton(int id, QWidget* parent) {
     return button;
 }
 
+// A button whose picture and text together are wider than the button shows
+// its text alone, clear of the edges, rather than both squeezed.
+void fitFace(QWidget* widget) {
+    auto* button = qobject_cast<QPushButton*>(widget);
+    if (!button || button->icon().isNull() || faceWidth(button) <= button->width()) return;
+    button->setIcon(QIcon());
+}
+
 bool isStandardButton(int id) {
     return id == ID_OK || id == ID_CANCEL || id == ID_ABORT || id == ID_HELP;
 }
@@ -231,10 +239,19 @@ QWidget* createWidget(const ControlTemplate& control, QWidget* parent) {
 
 }  // namespace
 
+int faceWidth(const QPushButton* button) {
+    const QStyle* style = button->style();
+    const int edges = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                           style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+    const int picture = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    return button->fontMetrics().horizontalAdvance(button->text()) + picture + edges;
+}
+
 QWidget* createControl(const ControlTemplate& control, QWidget* parent) {
     QWidget* widget = createWidget(control, parent);
     setControlId(widget, control.id);
     widget->setGeometry(dialogUnitsToPixels(parent->font(), control.x, control.y, control.w, control.h));
+    fitFace(widget);
     if (control.kind == ControlKind::Panel || control.kind == ControlKind::Line) widget->lower();
     if (control.style & STYLE_DISABLED) widget->setEnabled(false);
     if (control.style & STYLE_HIDDEN) widget->hide();

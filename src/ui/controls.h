@@ -16,6 +16,8 @@
 #include "ui/dialogtemplate.h"
 #include "ui/messages.h"
 
+class QPushButton;
+
 namespace infero {
 
 // Ids of the standard buttons.
@@ -45,6 +47,11 @@ void setControlId(QWidget* widget, int id);
 using ControlFactory = std::function<QWidget*(QWidget* parent)>;
 void registerControlClass(const QString& className, ControlFactory factory);
 bool controlClassRegistered(const QString& className);
+
+// The width a push button's face needs: its text, its picture if it has
+// one, and the style's margins and frame. A standard face wider than its
+// button is shown without its picture.
+int faceWidth(const QPushButton* button);
 
 // Checked state of a radio button or check box (false for other controls).
 // A radio button sends its id as a command when the user chooses it, a check

@@ -1,8 +1,11 @@
 #include "ui/help.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
+
+#include "ui/placement.h"
 
 namespace infero {
 
@@ -27,8 +30,18 @@ QTextBrowser* openHelpWindow(QWidget* owner) {
     helpWindow->setWindowTitle("Infero Help");
     helpWindow->setOpenExternalLinks(false);
     helpWindow->resize(560, 480);
-    if (owner) helpWindow->move(owner->window()->geometry().center() - helpWindow->rect().center());
+    if (owner) centreOver(helpWindow, owner->window());
     return helpWindow;
+}
+
+// The window whose Help was pressed (a modal box waiting, else the active
+// window), when it is not the main window: the help goes beside it, so that
+// it does not hide the box it explains.
+QWidget* askingWindow(QWidget* owner) {
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active) active = QApplication::activeWindow();
+    if (!active || active == helpWindow || (owner && active == owner->window())) return nullptr;
+    return active;
 }
 
 }  // namespace
@@ -38,10 +51,15 @@ void showHelp(QWidget* owner, int context) {
         installedViewer->showTopic(owner, context);
         return;
     }
+    QWidget* asking = askingWindow(owner);
+    const bool opened = !helpWindow;
     QTextBrowser* window = openHelpWindow(owner);
+    if (asking && (opened || framesOverlap(window, asking))) placeBeside(window, asking);
     window->setSource(topicUrl(context));
-    window->scrollToAnchor(topicUrl(context).fragment());
     window->show();
+    // Once shown, the page is laid out at the window's width, so the topic
+    // lands at the top.
+    window->scrollToAnchor(topicUrl(context).fragment());
     window->raise();
     window->activateWindow();
 }
