@@ -57,7 +57,7 @@ int runWhyNotCommand(const Arguments& given, const TextOutput& output) {
         return kExitCompileFailed;
     }
     const RunOptions options{arguments.shortCircuit, arguments.depthOptimization, 0};
-    const WhyNot found = findWhyNot(arguments.answers, d, options);
+    const WhyNot found = findWhyNot(arguments.answers, d, options, whyNotRuns());
     const std::string decision = "D" + std::to_string(d) + " (" + textOf(decisions[d - 1].text) + ")";
     std::string lines =
         decision +

@@ -232,12 +232,14 @@ std::string generateSuite(const std::string& modelFile, const ModelTextInfo& nam
         "# expecting what the model reached when the suite was written.\nmodel: " +
         modelFile + "\n";
     std::set<std::map<int, int>> written;
+    std::set<std::map<int, int>> consulted;
     auto addCase = [&](const Answers& witness, const std::string& why) {
         // Questions the witness leaves open get their first answer; only the
         // answers the consultation asks for are kept.
         std::map<int, int> full;
         for (int q = 1; q <= questionCount; ++q) full[q] = 1;
         for (const auto& [q, a] : witness) full[q] = a;
+        if (!consulted.insert(full).second) return;
         RunOutcome outcome = runScripted(full, {});
         std::map<int, int> asked;
         for (int q = 1; q <= questionCount; ++q)

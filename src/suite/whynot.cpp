@@ -115,6 +115,11 @@ private:
 
 }  // namespace
 
+long whyNotRuns() {
+    constexpr long kRuleEvaluations = 1'000'000;
+    return std::clamp(kRuleEvaluations / std::max<long>(1, ruleCount), 10L, 20000L);
+}
+
 WhyNot findWhyNot(const std::map<int, int>& answers, int d, const RunOptions& options, long maxRuns) {
     WhyNot result;
     const RunOutcome now = runScripted(answers, options);

@@ -33,6 +33,10 @@ struct WhyNot {
 // the questions the decision's rules read (through the decisions they name)
 // are changed, each to the answers those rules name and to one other; fewer
 // changes are tried before more, and at most maxRuns consultations are made.
-WhyNot findWhyNot(const std::map<int, int>& answers, int d, const RunOptions& options, long maxRuns = 20000);
+WhyNot findWhyNot(const std::map<int, int>& answers, int d, const RunOptions& options, long maxRuns);
+
+// The consultations a search may make on the model in memory: fewer as the
+// model grows, so that the search of the largest model ends in seconds.
+long whyNotRuns();
 
 }  // namespace infero

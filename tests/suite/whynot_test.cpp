@@ -21,7 +21,7 @@ TEST_F(WhyNotTest, TheSearchStopsAtItsBound) {
     const WhyNot bounded = findWhyNot(answers, 1, {}, 10);
     EXPECT_EQ(bounded.found, WhyNot::Found::Undecided);
     EXPECT_EQ(bounded.runs, 10);
-    const WhyNot found = findWhyNot(answers, 1, {});
+    const WhyNot found = findWhyNot(answers, 1, {}, whyNotRuns());
     ASSERT_EQ(found.found, WhyNot::Found::Changes);
     EXPECT_EQ(found.changes.size(), 4u);
     EXPECT_EQ(found.decidingRule, 0);
