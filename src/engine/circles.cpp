@@ -24,11 +24,14 @@ public:
         onStack_.assign(count, false);
         for (int d = 1; d <= decisionCount; ++d)
             if (index_[d] < 0) visitFrom(d);
+        size_.assign(static_cast<size_t>(components_), 0);
+        for (int d = 1; d <= decisionCount; ++d) ++size_[component_[d]];
         built_ = true;
     }
     bool built() const { return built_; }
     void clear() { *this = Components{}; }
     bool same(int16_t a, int16_t b) const { return component_[a] == component_[b]; }
+    bool shared(int16_t n) const { return size_[component_[n]] > 1; }
 
 private:
     void buildEdges() {
@@ -88,6 +91,7 @@ private:
     std::vector<int> edgeStart_;
     std::vector<int> edges_;
     std::vector<int> component_;
+    std::vector<int> size_;
     std::vector<int> index_;
     std::vector<int> low_;
     std::vector<bool> onStack_;
@@ -104,6 +108,11 @@ Components components;
 bool needEachOther(int16_t a, int16_t b) {
     if (!components.built()) components.build();
     return components.same(a, b);
+}
+
+bool onCircle(int16_t n) {
+    if (!components.built()) components.build();
+    return components.shared(n);
 }
 
 void forgetCircles() {

@@ -19,7 +19,8 @@ namespace {
 
 // A decision met again while its own estimate runs lies on a circle of
 // decisions; counting it as one question, like a decision being proved,
-// ends the estimate and leaves the circle for the prover to report.
+// ends the estimate and leaves the circle for the prover to report. An
+// estimate never goes round a circle of the rules.
 int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
     switch (circleOf(decisions[n - 1])) {
         case OnCircle::BeingEstimated:
@@ -30,6 +31,10 @@ int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
             return RESULT_OK;
         case OnCircle::No:
             break;
+    }
+    if (countsOneOnCircleOfRules(n)) {
+        cost = 1;
+        return RESULT_OK;
     }
     if (findDecisionCost(n, cost)) return RESULT_OK;
     const CacheWork work = beginDecisionCost(n);

@@ -1,5 +1,6 @@
 #include "engine/literal.h"
 
+#include "engine/circles.h"
 #include "engine/consultation.h"
 #include "kb/model.h"
 
@@ -48,9 +49,13 @@ OnCircle circleOf(const Decision& decision) {
     return OnCircle::No;
 }
 
+bool countsOneOnCircleOfRules(int16_t n) {
+    return decisions[n - 1].value == -1 && onCircle(n);
+}
+
 int16_t decisionLiteralCostWithoutRules(int16_t n) {
     const Decision& decision = decisions[n - 1];
-    if (circleOf(decision) != OnCircle::No) return 1;
+    if (circleOf(decision) != OnCircle::No || countsOneOnCircleOfRules(n)) return 1;
     return decision.value != -1 ? int16_t{0} : int16_t{-1};
 }
 

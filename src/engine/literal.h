@@ -29,6 +29,12 @@ int16_t questionLiteralCost(int16_t q);
 enum class OnCircle { No, BeingProved, BeingEstimated };
 OnCircle circleOf(const Decision& decision);
 
+// A decision on a circle of the rules counts one question until it has a
+// value: its estimate through the circle would depend on where the estimate
+// entered it, and working that out for every way in takes time exponential
+// in the circle.
+bool countsOneOnCircleOfRules(int16_t n);
+
 // What decision literal n costs when its rules need not be looked at: 1 on a
 // circle, 0 once the decision has its value; -1 when only its rules can tell.
 int16_t decisionLiteralCostWithoutRules(int16_t n);

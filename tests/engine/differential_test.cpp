@@ -402,21 +402,53 @@ TEST_F(DepthSettlingTest, LeavesOpenADecisionWhoseProofWouldMeetOneBeingProved) 
     }
 }
 
-// A real circle met through settling still ends in the circular error: D2
-// needs D3, which needs D2 again.
+// A real circle met inside a proof that settling nested still ends in the
+// circular error: settling D2 proves D3 in rule order, whose first rule needs
+// D4, and D4 and D5 need each other.
 TEST_F(DepthSettlingTest, ARealCircleStillEndsInTheCircularError) {
-    install({std::nullopt, plainDecisions(3), yesNoQuestions(2),
-             ruleTexts(
-                 {"if q1a1 and d2 then d1", "if d3 and q2a1 then d2", "if d2 then d3", "if q1a1 then d3"})});
-    script.answers = {{1, 1}, {2, 1}};
+    install({std::nullopt, plainDecisions(5), yesNoQuestions(3),
+             ruleTexts({"if q1a1 and q2a1 then d1", "if d3 then d2", "if d4 and q3a1 then d3",
+                        "if q1a1 then d3", "if d5 then d4", "if d4 then d5"})});
+    script.answers = {{1, 1}, {2, 1}, {3, 1}};
     depthOptimization = 1;
     for (int16_t (*consultation)() : {reference::runConsultation, runConsultation}) {
         script.asked.clear();
         consulting = 1;
         EXPECT_EQ(consultation(), RESULT_CIRCULAR);
         consulting = 0;
-        EXPECT_STREQ(errorText, "Circular error found while trying to prove decision 3!");
+        EXPECT_STREQ(errorText, "Circular error found while trying to prove decision 4!");
         EXPECT_EQ(script.asked, (std::vector<int16_t>{1}));
+    }
+}
+
+// Each decision of a ring of 24 needs the next two: an estimate that went
+// round the ring would depend on where it entered, and following every way
+// round takes time exponential in the ring. Each decision on the ring counts
+// one question until it has a value, with either option; D1's own question
+// comes first, and so on round the ring to the circular error.
+TEST_F(DepthSettlingTest, ADecisionOnACircleCountsOneQuestion) {
+    constexpr int kRing = 24;
+    std::vector<std::string> texts;
+    for (int i = 1; i <= kRing; ++i)
+        texts.push_back("if (d" + std::to_string(i % kRing + 1) + " or d" +
+                        std::to_string((i + 1) % kRing + 1) + ") and q" + std::to_string(i) + "a1 then d" +
+                        std::to_string(i));
+    install({std::nullopt, plainDecisions(kRing), yesNoQuestions(kRing), ruleTexts(texts)});
+    std::vector<int16_t> everyQuestion;
+    for (int16_t q = 1; q <= kRing; ++q) {
+        script.answers[q] = 1;
+        everyQuestion.push_back(q);
+    }
+    for (const int16_t depth : {int16_t{0}, int16_t{1}}) {
+        depthOptimization = depth;
+        for (int16_t (*consultation)() : {reference::runConsultation, runConsultation}) {
+            script.asked.clear();
+            consulting = 1;
+            EXPECT_EQ(consultation(), RESULT_CIRCULAR);
+            consulting = 0;
+            EXPECT_STREQ(errorText, "Circular error found while trying to prove decision 1!");
+            EXPECT_EQ(script.asked, everyQuestion);
+        }
     }
 }
 

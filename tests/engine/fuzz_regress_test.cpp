@@ -1,4 +1,4 @@
-// Inputs the consultation fuzzer met that once ran for hours: each is an
+// Inputs the consultation fuzzers met that once ran for hours: each is an
 // options byte, a script of answers and a knowledge base file. They must run
 // to their report with the decisions the rules give.
 #include <gtest/gtest.h>
@@ -28,8 +28,7 @@ void PrintTo(const RegressionCase& c, std::ostream* out) {
     *out << c.file;
 }
 
-class ConsultationRegressionTest : public ConsultationTest,
-                                   public ::testing::WithParamInterface<RegressionCase> {
+class RegressionInputTest : public ConsultationTest {
 protected:
     // Reads the model part through the file reader, as the fuzzer does, and
     // takes the options; every question is answered with its first answer.
@@ -46,13 +45,20 @@ protected:
         depthOptimization = (input[0] >> 1) & 1;
         for (int16_t q = 1; q <= questionCount; ++q) script.answers[q] = 1;
     }
+
+    void loadFile(const char* file) {
+        std::ifstream in(std::string(INFERO_TEST_DATA) + "/" + file, std::ios::binary);
+        ASSERT_TRUE(in.good()) << file;
+        loadInput({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
 };
+
+class ConsultationRegressionTest : public RegressionInputTest,
+                                   public ::testing::WithParamInterface<RegressionCase> {};
 
 TEST_P(ConsultationRegressionTest, RunsToItsReport) {
     const RegressionCase& c = GetParam();
-    std::ifstream in(std::string(INFERO_TEST_DATA) + "/" + c.file, std::ios::binary);
-    ASSERT_TRUE(in.good()) << c.file;
-    loadInput({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    loadFile(c.file);
     EXPECT_EQ(consult(), RESULT_OK) << errorText;
     EXPECT_EQ(script.asked, (std::vector<int16_t>{1}));
     for (int d = 0; d < decisionCount; ++d)
@@ -68,6 +74,25 @@ INSTANTIATE_TEST_SUITE_P(SlowOnce, ConsultationRegressionTest,
                          [](const auto& test) {
                              return test.index == 0 ? std::string("LongOr") : std::string("SharedSubgoals");
                          });
+
+// Thirty rules with circles of decisions (D27 from d7, D7 from d9, D9 from
+// d21, D21 from d24, D24 from d27, ...), both options on, every question
+// answered A1: a consultation that once ran for hours. It reaches the
+// decisions that it reaches with Decision Depth off.
+TEST_F(RegressionInputTest, CirclesOfDecisionsWithDecisionDepth) {
+    loadFile("fuzz-regress-consult-depth-hang");
+    ASSERT_EQ(depthOptimization, 1);
+    std::vector<int16_t> reached[2];
+    for (const int16_t option : {int16_t{0}, int16_t{1}}) {
+        depthOptimization = option;
+        script.asked.clear();
+        EXPECT_EQ(consult(), RESULT_OK) << errorText;
+        for (int16_t d = 1; d <= decisionCount; ++d)
+            if (decisions[d - 1].value == 1) reached[option].push_back(d);
+    }
+    EXPECT_EQ(reached[1], (std::vector<int16_t>{3, 4, 18, 19, 20, 21, 22, 23, 24, 27, 28, 29}));
+    EXPECT_EQ(reached[1], reached[0]);
+}
 
 }  // namespace
 }  // namespace infero::testing

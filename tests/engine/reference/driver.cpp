@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "engine/consultation.h"
 #include "engine/reference/reference_engine.h"
 #include "engine/stackguard.h"
@@ -10,6 +12,14 @@
 namespace infero::reference {
 
 namespace {
+
+std::vector<bool> circleMembers;
+
+// The rules do not change during a consultation.
+void findCircleMembers() {
+    circleMembers.assign(static_cast<size_t>(decisionCount) + 1, false);
+    for (int16_t n = 1; n <= decisionCount; ++n) circleMembers[n] = needsThrough(n, n);
+}
 
 int16_t proveEveryDecision() {
     for (int d = 1; d <= decisionCount; ++d) {
@@ -56,12 +66,17 @@ void setReportText(int16_t result) {
 
 }  // namespace
 
+bool liesOnCircle(int16_t n) {
+    return circleMembers[n];
+}
+
 int16_t runConsultation() {
     markEngineStackBase();
     replaceTrail("***Starting model***\r\n\r\n", 30);
     refreshTrail();
     int16_t result = validateModel();
     if (result == RESULT_OK) {
+        findCircleMembers();
         result = proveEveryDecision();
         releaseRuleStack();
     }

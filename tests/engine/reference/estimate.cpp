@@ -34,9 +34,18 @@ int16_t checkQuestionLiteral(const Rule& r, int16_t q) {
 // A decision met again while its own estimate runs lies on a circle of
 // decisions; counting it as one question, like a decision being proved,
 // ends the estimate and leaves the circle for the prover to report.
+//
+// A decision on a circle of the rules counts one question until it has a
+// value: its estimate through the circle would depend on where the estimate
+// entered it, and working that out for every way in takes time exponential
+// in the circle.
 int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
     Decision& decision = decisions[n - 1];
     if (decision.proving == 1 || decision.costing == 1) {
+        cost = 1;
+        return RESULT_OK;
+    }
+    if (decision.value == -1 && liesOnCircle(n)) {
         cost = 1;
         return RESULT_OK;
     }

@@ -85,9 +85,13 @@ int16_t evaluateLiteral(int16_t position, int16_t rule, int16_t& value) {
     return RESULT_OK;
 }
 
+// A walk through the rules from decision from. The estimates ask this at
+// every decision literal: the walk reuses its lists.
 bool needsThrough(int16_t from, int16_t to) {
-    std::vector<bool> seen(static_cast<size_t>(decisionCount) + 1, false);
-    std::vector<int16_t> pending{from};
+    static std::vector<bool> seen;
+    static std::vector<int16_t> pending;
+    seen.assign(static_cast<size_t>(decisionCount) + 1, false);
+    pending.assign(1, from);
     seen[from] = true;
     while (!pending.empty()) {
         const int16_t d = pending.back();
@@ -97,8 +101,8 @@ bool needsThrough(int16_t from, int16_t to) {
             if (rule.thenDecision != d) continue;
             for (int k = 0; k < rule.literalCount; ++k) {
                 const int16_t n = rule.litDecision[k];
-                if (n < 1 || n > decisionCount || seen[n]) continue;
                 if (n == to) return true;
+                if (n < 1 || n > decisionCount || seen[n]) continue;
                 seen[n] = true;
                 pending.push_back(n);
             }

@@ -41,6 +41,8 @@ int16_t settleDecision(int16_t n, int16_t& value);
 bool settlingRuns();
 // Whether decision from needs decision to through its rules, directly or not.
 bool needsThrough(int16_t from, int16_t to);
+// Whether decision n needs itself, as found when the consultation started.
+bool liesOnCircle(int16_t n);
 int16_t canProveNow(int16_t n, int16_t& value);
 int16_t cannotProveNow(int16_t n, int16_t& value);
 
