@@ -23,7 +23,7 @@ using namespace infero::fuzz;
 
 namespace {
 
-constexpr ModelLimits kLimits{16 * 1024, 64, 64, 128, 1000};
+constexpr ModelLimits kLimits{16 * 1024, 64, 512, 128, 1000};
 
 // Kleene logic over the answers given: a question not asked is unknown, as
 // is a decision the run did not settle.

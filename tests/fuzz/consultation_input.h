@@ -1,7 +1,9 @@
 // The input of the consultation targets: an options byte, a script of
 // answers and stops, then the bytes of a knowledge base file or, when the
-// options byte says so, a model written with the rule language's own words
-// (which mutation of a file's length-prefixed texts rarely finds).
+// options byte says so (0x80), a model written with the rule language's own
+// words (which mutation of a file's length-prefixed texts rarely finds), or
+// (0xC0) a model of the benchmarks' kind: conditions over questions and
+// decisions a little further on, now and then closing a circle.
 #pragma once
 
 #include <cstdint>
