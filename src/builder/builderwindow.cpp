@@ -472,8 +472,7 @@ void BuilderWindow::record(std::optional<RecordEdit> edit) {
 
 // Any change to the model: the listing no longer shows it.
 void BuilderWindow::modelEdited() {
-    modelChanged = 1;
-    closeWindow(listWindow);
+    markModelChanged();
 }
 
 }  // namespace infero
