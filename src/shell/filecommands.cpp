@@ -1,5 +1,6 @@
 // New, Load, Save, Save As and Export, and the steps that guard the model.
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/trail.h"
@@ -21,9 +22,11 @@ constexpr const char* kModelFilter = "Expert Knowledge base^*.rkb^";
 constexpr const char* kModelExtension = "rkb";
 constexpr const char* kDialogTitle = "Expert System";
 
+// Copies a zero-terminated name into a buffer of size bytes, cut to fit.
 void copyFileName(char* target, size_t size, const char* name) {
-    std::strncpy(target, name, size - 1);
-    target[size - 1] = '\0';
+    const size_t length = std::min(std::strlen(name), size - 1);
+    std::memcpy(target, name, length);
+    target[length] = '\0';
 }
 
 bool confirm(QWidget* owner, const char* question) {
@@ -74,10 +77,12 @@ void newCommand(QWidget* owner) {
         modelChanged = 0;
         closeModelWindows();
     }
-    copyFileName(modelFileName, sizeof modelFileName, "expert.rkb");
-    if (!askSaveFileName(owner, kModelFilter, kModelExtension, modelFileName, sizeof modelFileName,
-                         kDialogTitle))
-        return;
+    // The name is the model's only once a file is chosen: cancelled, the old
+    // model keeps its own name, so a later Save still writes its own file.
+    char chosen[sizeof modelFileName];
+    copyFileName(chosen, sizeof chosen, "expert.rkb");
+    if (!askSaveFileName(owner, kModelFilter, kModelExtension, chosen, sizeof chosen, kDialogTitle)) return;
+    copyFileName(modelFileName, sizeof modelFileName, chosen);
     showModelFileName(owner);
     resetTrail(TrailStart::ModelNotRunning);
     createNewModel();
@@ -140,30 +145,46 @@ void loadModelFile(QWidget* owner, const QString& path) {
     loadChosenFile(owner, chosen);
 }
 
+namespace {
+
+// Writes the model to fileName. A name the writer cannot take is refused
+// before anything is written.
+bool writeModelTo(QWidget* owner, const char* fileName) {
+    if (std::strlen(fileName) >= sizeof saveFileName) {
+        showError(owner, QString("The file name is too long to save to (at most %1 characters):\n%2")
+                             .arg(sizeof saveFileName - 1)
+                             .arg(QFile::decodeName(fileName)));
+        return false;
+    }
+    copyFileName(saveFileName, sizeof saveFileName, fileName);
+    if (!writeKnowledgeBase()) {
+        showError(owner, toWidgetText(errorText));
+        return false;
+    }
+    modelChanged = 0;
+    return true;
+}
+
+}  // namespace
+
 void saveCommand(QWidget* owner) {
     if (!requireModel(owner)) return;
     storeBuilderEdits();
-    if (std::strlen(modelFileName) >= sizeof saveFileName) {
-        showError(owner, QString("The file name is too long to save to (at most %1 characters):\n%2")
-                             .arg(sizeof saveFileName - 1)
-                             .arg(QFile::decodeName(modelFileName)));
-        return;
-    }
-    copyFileName(saveFileName, sizeof saveFileName, modelFileName);
-    if (!writeKnowledgeBase()) {
-        showError(owner, toWidgetText(errorText));
-        return;
-    }
-    modelChanged = 0;
+    writeModelTo(owner, modelFileName);
 }
 
+// The model takes the new name only once it is saved under it: a failed Save
+// As leaves the name and caption as they were, and the next Save writes the
+// model's own file.
 void saveAsCommand(QWidget* owner) {
     if (!requireModel(owner)) return;
-    if (!askSaveFileName(owner, kModelFilter, kModelExtension, modelFileName, sizeof modelFileName,
-                         kDialogTitle))
-        return;
+    char chosen[sizeof modelFileName];
+    std::memcpy(chosen, modelFileName, sizeof modelFileName);
+    if (!askSaveFileName(owner, kModelFilter, kModelExtension, chosen, sizeof chosen, kDialogTitle)) return;
+    storeBuilderEdits();
+    if (!writeModelTo(owner, chosen)) return;
+    copyFileName(modelFileName, sizeof modelFileName, chosen);
     showModelFileName(owner);
-    saveCommand(owner);
 }
 
 void exportCommand(QWidget* owner) {

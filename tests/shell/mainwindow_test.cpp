@@ -110,9 +110,15 @@ TEST_F(MainWindowTest, NewWithAModelConfirmsAndACancelledFileDialogKeepsTheOldMo
     EXPECT_EQ(boxes.shown[0].title, "Warning");
     EXPECT_EQ(boxes.shown[0].text, "Are you sure you want to create a new model?");
     EXPECT_EQ(boxes.shown[0].buttons, Buttons::OkCancel);
-    EXPECT_STREQ(modelFileName, "expert.rkb");
+    EXPECT_EQ(files.proposed, std::vector<QString>{"expert.rkb"});
+    // Cancelled, the old model keeps its name and caption: a Save writes its own file.
+    EXPECT_STREQ(modelFileName, QFile::encodeName(path("old.rkb")).constData());
+    EXPECT_EQ(window->windowTitle(), "Infero");
     EXPECT_EQ(decisionCount, 2);
     EXPECT_EQ(builderWindow, nullptr);
+    command(CMD_SAVE);
+    EXPECT_TRUE(QFile::exists(path("old.rkb")));
+    EXPECT_FALSE(QFile::exists("expert.rkb"));
 
     boxes.shown.clear();
     boxes.answers = {ANSWER_CANCEL};
@@ -250,6 +256,29 @@ TEST_F(MainWindowTest, SaveAsProposesTheCurrentNameAndFollowsTheNewOne) {
     EXPECT_TRUE(QFile::exists(path("two.rkb")));
     EXPECT_EQ(window->windowTitle(), "Infero - " + path("two.rkb"));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindowTest, AFailedSaveAsKeepsTheNameAndCaptionAndTheNextSaveWritesTheModelsOwnFile) {
+    loadTwoDecisionModel(path("own.rkb"));
+    window->setWindowTitle("Infero - " + path("own.rkb"));
+    modelChanged = 1;
+    const QString tooLong = path(std::string(120, 'x').c_str());
+    for (const QString& failing : {path("missing/model.rkb"), tooLong}) {
+        SCOPED_TRACE(failing.toStdString());
+        boxes.shown.clear();
+        files.choices = {failing};
+        command(CMD_SAVE_AS);
+        ASSERT_EQ(titles(), std::vector<std::string>{"Error"});
+        EXPECT_STREQ(modelFileName, QFile::encodeName(path("own.rkb")).constData());
+        EXPECT_EQ(window->windowTitle(), "Infero - " + path("own.rkb"));
+        EXPECT_EQ(modelChanged, 1);
+    }
+    EXPECT_FALSE(QFile::exists(tooLong + ".rkb"));
+    boxes.shown.clear();
+    command(CMD_SAVE);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(QFile::exists(path("own.rkb")));
+    EXPECT_EQ(modelChanged, 0);
 }
 
 TEST_F(MainWindowTest, ExportProposesExportTxtAndReportsAFailure) {
