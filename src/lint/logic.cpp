@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <queue>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "kb/model.h"
@@ -220,18 +222,20 @@ public:
             if (evaluate() == Truth::True) return found();
         }
         for (int16_t q : variables) assignment_[q] = 0;
+        evaluate();
+        // From here on an answer changes only the nodes above it.
         std::vector<int> choice(variables.size(), -1);
         int level = 0;
         while (level >= 0) {
             if (++choice[level] >= static_cast<int>(domains[level].size())) {
-                assignment_[variables[level]] = 0;
+                setAnswer(variables[level], 0);
                 choice[level] = -1;
                 --level;
                 continue;
             }
-            assignment_[variables[level]] = domains[level][choice[level]];
+            setAnswer(variables[level], domains[level][choice[level]]);
             if (spent - start > budget) return Verdict::Undecided;
-            value = evaluate();
+            value = values_[root_];
             if (value == Truth::True) return found();
             if (value == Truth::Unknown && level + 1 < static_cast<int>(variables.size())) ++level;
         }
@@ -241,17 +245,46 @@ public:
 private:
     void collectCone(int root) {
         cone_.clear();
+        parents_.clear();
+        answerNodes_.clear();
         std::vector<int> todo{root};
         std::set<int> seen{root};
         while (!todo.empty()) {
             const int node = todo.back();
             todo.pop_back();
             cone_.push_back(node);
-            for (int operand : formulas_[node].operands)
+            spent += 1 + static_cast<int64_t>(formulas_[node].operands.size());
+            if (formulas_[node].kind == FormulaNode::Kind::Answer)
+                answerNodes_[formulas_[node].question].push_back(node);
+            for (int operand : formulas_[node].operands) {
+                parents_[operand].push_back(node);
                 if (seen.insert(operand).second) todo.push_back(operand);
+            }
         }
         std::sort(cone_.begin(), cone_.end());
         root_ = root;
+    }
+
+    // Gives question q answer a (0: none) and works out again the nodes whose
+    // operands changed, lowest first, so each sees its operands' new values.
+    void setAnswer(int16_t q, int16_t a) {
+        assignment_[q] = a;
+        std::priority_queue<int, std::vector<int>, std::greater<int>> queue;
+        for (int node : answerNodes_[q]) queue.push(node);
+        int last = -1;
+        while (!queue.empty()) {
+            const int node = queue.top();
+            queue.pop();
+            if (node == last) continue;
+            last = node;
+            const Truth before = values_[node];
+            values_[node] = valueOf(formulas_[node]);
+            spent += 1 + static_cast<int64_t>(formulas_[node].operands.size());
+            if (values_[node] == before) continue;
+            const auto up = parents_.find(node);
+            if (up != parents_.end())
+                for (int parent : up->second) queue.push(parent);
+        }
     }
 
     // Each question the cone reads, with the answers it names and one answer
@@ -315,6 +348,8 @@ private:
     const Formulas& formulas_;
     std::vector<Truth> values_;
     std::vector<int> cone_;
+    std::unordered_map<int, std::vector<int>> parents_;  // within the cone
+    std::map<int16_t, std::vector<int>> answerNodes_;    // the cone's answer nodes of each question
     int root_ = 0;
     std::vector<int16_t> assignment_;  // the answer of each question (from 1), 0 for none yet
 };

@@ -26,11 +26,11 @@ struct RuleLogic {
     bool undecidedSomewhere = false;  // a check of this rule stopped at the work bound
 };
 
-// Work units (formula nodes evaluated) one check may spend, and all checks
-// together; the defaults keep the largest models to about a second.
+// Work units (operands read) one check may spend, and all checks together;
+// the defaults keep the largest models to a few seconds.
 struct LogicBudget {
     int64_t perCheck = 4'000'000;
-    int64_t total = 200'000'000;
+    int64_t total = 100'000'000;
 };
 
 // Reasons about compiled, the model's rules compiled (ruleCount of them),
