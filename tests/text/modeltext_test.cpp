@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "kb/kbfile.h"
 #include "kb/model.h"
 #include "support/model_fixture.h"
 
@@ -91,6 +93,22 @@ TEST_F(ModelTextTest, TextOfEveryGeneratedModelReadsBackToTheSameTexts) {
         ASSERT_EQ(readText(text), "") << text;
         ASSERT_EQ(textsOfModel(), before) << text;
     }
+}
+
+// Every model file among the fuzz seeds and the test fixtures that the reader accepts.
+TEST_F(ModelTextTest, TextOfEveryStoredModelFileReadsBackToTheSameTexts) {
+    int read = 0;
+    for (const char* folder : {INFERO_FUZZ_CORPUS "/kbfile", INFERO_TEST_DATA}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (!entry.is_regular_file() || readKnowledgeBase(entry.path().c_str()) != 1) continue;
+            ++read;
+            const std::vector<std::string> before = textsOfModel();
+            const std::string text = modelToText();
+            ASSERT_EQ(readText(text), "") << entry.path();
+            EXPECT_EQ(textsOfModel(), before) << entry.path();
+        }
+    }
+    EXPECT_GT(read, 5);
 }
 
 TEST_F(ModelTextTest, WritesOneLinePerTextLineWithReadableCharacters) {
