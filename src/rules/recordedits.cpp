@@ -25,15 +25,19 @@ void replaceIfUnchanged(char*& text, const RecordChange& change, bool forward) {
     setStoredText(text, forward ? change.after : change.before);
 }
 
-void apply(const RecordChange& change, bool forward) {
+// A record taken out keeps the texts it has by then, so that putting it back
+// (redoing an addition the user has typed into since) restores them too.
+void apply(RecordChange& change, bool forward) {
     using Kind = RecordChange::Kind;
     switch (change.kind) {
         case Kind::Inserted:
         case Kind::Removed:
-            if ((change.kind == Kind::Inserted) == forward)
+            if ((change.kind == Kind::Inserted) == forward) {
                 insertRecord(change.record, change.index, change.texts, change.question);
-            else
+            } else {
+                change.texts = recordTexts(change.record, change.index, change.question);
                 removeRecord(change.record, change.index, change.question);
+            }
             break;
         case Kind::RuleTextChanged:
             replaceIfUnchanged(rules[change.index].text, change, forward);
@@ -163,13 +167,13 @@ RecordEdit removeAnswer(int16_t question, int16_t answer) {
     return edit;
 }
 
-void undoRecordEdit(const RecordEdit& edit) {
+void undoRecordEdit(RecordEdit& edit) {
     for (auto change = edit.changes.rbegin(); change != edit.changes.rend(); ++change) apply(*change, false);
     modelChanged = 1;
 }
 
-void redoRecordEdit(const RecordEdit& edit) {
-    for (const RecordChange& change : edit.changes) apply(change, true);
+void redoRecordEdit(RecordEdit& edit) {
+    for (RecordChange& change : edit.changes) apply(change, true);
     modelChanged = 1;
 }
 

@@ -49,9 +49,10 @@ RecordEdit replaceAnswer(int16_t question, int16_t answer, const StoredText& tex
 RecordEdit removeAnswer(int16_t question, int16_t answer);
 
 // Takes the model back to before the edit, or forward to after it again. A
-// rule or answer text that was edited since keeps that edit.
-void undoRecordEdit(const RecordEdit& edit);
-void redoRecordEdit(const RecordEdit& edit);
+// rule or answer text that was edited since keeps that edit; a record added
+// and typed into since comes back by a redo with what was typed.
+void undoRecordEdit(RecordEdit& edit);
+void redoRecordEdit(RecordEdit& edit);
 
 // The operations done, newest last, and those undone, ready to be redone.
 class EditHistory {

@@ -201,6 +201,20 @@ TEST_F(RecordEditsTest, UndoKeepsARuleTextEditedSinceTheOperation) {
     EXPECT_EQ(decisionCount, 3);
 }
 
+TEST_F(RecordEditsTest, RedoBringsBackAnAddedRecordWithWhatWasTypedIntoIt) {
+    installThreeOfEach();
+    EditHistory history;
+    history.record(*addRule(0));
+    replaceText(rules[3].text, "IF d1 THEN D2");
+    replaceText(rules[3].why, "typed");
+    history.undo();
+    EXPECT_EQ(ruleCount, 3);
+    history.redo();
+    ASSERT_EQ(ruleCount, 4);
+    EXPECT_STREQ(rules[3].text, "IF d1 THEN D2");
+    EXPECT_STREQ(rules[3].why, "typed");
+}
+
 TEST_F(RecordEditsTest, AFullListGrowsNoFurther) {
     testing::installTestModel({.context = {},
                                .decisions = std::vector<std::string>(kMaxRecords, "d"),
