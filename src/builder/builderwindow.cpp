@@ -137,6 +137,7 @@ BuilderWindow::BuilderWindow(QWidget* owner) : TemplateDialog("BUILDER_NEW_MESS"
     // "THEN Decision" has no room beside its field: it takes two lines.
     QWidget* thenLabel = controlById(this, kThenLabel);
     thenLabel->resize(thenLabel->width(), thenLabel->heightForWidth(thenLabel->width()));
+    nameForAssistiveTechnology();
     placeOnScreen();
     open();
     setRuleRefreshListener(refreshOpenBuilder);
@@ -144,6 +145,27 @@ BuilderWindow::BuilderWindow(QWidget* owner) : TemplateDialog("BUILDER_NEW_MESS"
 
 BuilderWindow::~BuilderWindow() {
     setRuleRefreshListener(nullptr);
+}
+
+// The fields and the small picture buttons have no text of their own: they
+// take the names their labels give them on the screen.
+void BuilderWindow::nameForAssistiveTechnology() {
+    const std::vector<std::pair<int, const char*>> names = {{ID_CONTEXT_TEXT, "Context"},
+                                                            {ID_DECISION_TEXT, "Decision text"},
+                                                            {ID_QUESTION_TEXT, "Question text"},
+                                                            {ID_QUESTION_WHY, "Question explanation"},
+                                                            {ID_ANSWERS, "Answers"},
+                                                            {ID_ADD_ANSWER, "Add answer"},
+                                                            {ID_REMOVE_ANSWER, "Remove answer"},
+                                                            {ID_RULE_IF, "IF"},
+                                                            {ID_RULE_THEN, "THEN Decision"},
+                                                            {ID_RULE_WHY, "Rule explanation"},
+                                                            {ID_RULE_STATUS, "Rule status"},
+                                                            {ID_NUMBER_BOX, "Number"},
+                                                            {ID_PREVIOUS, "Previous"},
+                                                            {ID_NEXT, "Next"},
+                                                            {ID_NOTICE, "Notice"}};
+    for (const auto& [id, name] : names) controlById(this, id)->setAccessibleName(name);
 }
 
 // Horizontally centred, standing on the bottom edge of the screen's work

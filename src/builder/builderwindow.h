@@ -43,6 +43,7 @@ protected:
 private:
     // The window and its navigation (builderwindow.cpp).
     void open();
+    void nameForAssistiveTechnology();
     void placeOnScreen();
     void switchPage(BuilderPage page);
     void showGroupsOf(BuilderPage page);

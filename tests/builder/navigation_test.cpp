@@ -189,9 +189,11 @@ TEST_F(NavigationTest, EscapeAndEnterDoNothingAndACloseRequestStoresAndCloses) {
     EXPECT_STREQ(questions[0].text, "Very quiet?");
 }
 
-TEST_F(NavigationTest, HelpOpensTheBuilderTopic) {
+TEST_F(NavigationTest, HelpOpensTheBuilderTopicAndFieldsAreNamedForScreenReaders) {
     click(ID_HELP);
     EXPECT_EQ(people.help.contexts, (std::vector<int>{2}));
+    EXPECT_EQ(controlById(builder, ID_RULE_IF)->accessibleName(), "IF");
+    EXPECT_EQ(controlById(builder, ID_NEXT)->accessibleName(), "Next");
 }
 
 // A model read from a file may have empty lists.
