@@ -147,6 +147,20 @@ TEST_F(NavigationTest, PreviousOnTheFirstAndNextOnTheLastDoNothingAndStoreNothin
     EXPECT_STREQ(decisions[0].text, "Kitten") << "Display stored the first edit";
 }
 
+// A delete sets the number box to 1: that number change unchecks the Display
+// box only when the page's numberEdited was clear.
+TEST_F(NavigationTest, DeleteUnchecksTheDisplayBoxOnlyAfterADisplay) {
+    showPage(ID_PAGE_RULES);
+    click(ID_DEL);
+    EXPECT_FALSE(checked(ID_DISPLAY));
+    EXPECT_EQ(text(ID_NUMBER_BOX), "1");
+    click(ID_DISPLAY);
+    click(ID_NEXT);
+    click(ID_DEL);
+    EXPECT_TRUE(checked(ID_DISPLAY));
+    EXPECT_EQ(ruleCount, 1);
+}
+
 TEST_F(NavigationTest, ShowRuleOnRequestSwitchesToTheRulesPage) {
     sendMessage(builder, PM_SHOW_RULE, 2);
     EXPECT_TRUE(checked(ID_PAGE_RULES));
