@@ -199,6 +199,14 @@ TEST_F(RecordsTest, DeletingADecisionMarksItsReferencesAndMovesLaterOnesDown) {
     EXPECT_EQ(text(ID_RULE_IF), "d? or d2");
 }
 
+// Deletion of D1 of 13: «d12» is no reference to D1.
+TEST_F(RecordsTest, DeletingTheFirstDecisionLeavesLongerNumbersToTheirOwnStep) {
+    install(13, {{"IF d12 or d1 THEN D2", ""}});
+    showPage(ID_PAGE_DECISIONS);
+    click(ID_DEL);
+    EXPECT_EQ(ruleTexts(), (std::vector<std::string>{"IF d11 or d? THEN d1"}));
+}
+
 // Deleting the only decision renumbers before the empty decision takes its
 // place: D2 does not become d1.
 TEST_F(RecordsTest, DeletingTheOnlyDecisionMarksOnlyItsOwnReferences) {
