@@ -88,7 +88,7 @@ private:
     bool decode(const Value& value, TextKind kind, char*& text,
                 std::vector<TextPosition>* positions = nullptr);
     bool build(KnowledgeBase& model);
-    std::optional<std::string> reference(std::string_view name, std::string_view answer,
+    std::optional<std::string> reference(std::string_view name, std::string_view answer, bool bare,
                                          std::string& problem);
 
     std::string_view text_;
@@ -270,9 +270,10 @@ bool TextReader::readEntry(const KeyLine& key) {
     return takeValue(key, rules_.back().text);
 }
 
-std::optional<std::string> TextReader::reference(std::string_view name, std::string_view answer,
+std::optional<std::string> TextReader::reference(std::string_view name, std::string_view answer, bool bare,
                                                  std::string& problem) {
     const auto found = names_.find(name);
+    if (bare && (found == names_.end() || !found->second.isQuestion)) return std::nullopt;
     if (found == names_.end()) {
         problem = "no decision or question is named @" + std::string(name);
         return std::nullopt;
@@ -308,8 +309,10 @@ bool TextReader::decode(const Value& value, TextKind kind, char*& text,
                         std::vector<TextPosition>* positions) {
     std::string bytes;
     bool first = true;
-    const ReferenceLookup lookup = [this](std::string_view name, std::string_view answer,
-                                          std::string& problem) { return reference(name, answer, problem); };
+    const ReferenceLookup lookup = [this](std::string_view name, std::string_view answer, bool bare,
+                                          std::string& problem) {
+        return reference(name, answer, bare, problem);
+    };
     for (const ValueLine& line : value.lines) {
         if (!first) {
             bytes += "\r\n";

@@ -116,7 +116,7 @@ bool decodeReference(const std::string& line, size_t& at, const ReferenceLookup&
         while (end < line.size() && isNameCharacter(line[end])) ++end;
         answer = std::string_view(line.data() + answerStart, end - answerStart);
     }
-    const std::optional<std::string> reference = lookup(name, answer, problem);
+    const std::optional<std::string> reference = lookup(name, answer, false, problem);
     if (!reference) return false;
     bytes += *reference;
     at = end;
@@ -162,6 +162,33 @@ std::string encodeTextLine(std::string_view bytes, TextKind kind) {
     return out;
 }
 
+namespace {
+
+// A word of a rule: question=answer without the at sign when the question
+// has that name, otherwise the word as it is.
+bool decodeWord(const std::string& line, size_t& at, const ReferenceLookup& lookup, std::string& bytes,
+                std::string& problem) {
+    size_t end = at;
+    while (end < line.size() && isNameCharacter(line[end])) ++end;
+    if (end + 1 < line.size() && line[end] == '=' && isNameCharacter(line[end + 1])) {
+        size_t answerEnd = end + 1;
+        while (answerEnd < line.size() && isNameCharacter(line[answerEnd])) ++answerEnd;
+        const std::string_view name(line.data() + at, end - at);
+        const std::string_view answer(line.data() + end + 1, answerEnd - end - 1);
+        if (const std::optional<std::string> reference = lookup(name, answer, true, problem)) {
+            bytes += *reference;
+            at = answerEnd;
+            return true;
+        }
+        if (!problem.empty()) return false;
+    }
+    bytes.append(line, at, end - at);
+    at = end;
+    return true;
+}
+
+}  // namespace
+
 bool decodeTextLine(std::string_view view, TextKind kind, const ReferenceLookup& lookup, std::string& bytes,
                     std::string& problem, std::vector<int>* offsets) {
     const std::string line(view);
@@ -174,6 +201,9 @@ bool decodeTextLine(std::string_view view, TextKind kind, const ReferenceLookup&
             decoded = decodeEscape(line, at, kind, bytes, problem);
         } else if (line[at] == '@' && kind == TextKind::Rule) {
             decoded = decodeReference(line, at, lookup, bytes, problem);
+        } else if (kind == TextKind::Rule && isNameStart(line[at]) &&
+                   (at == 0 || !isNameCharacter(line[at - 1]))) {
+            decoded = decodeWord(line, at, lookup, bytes, problem);
         } else {
             decoded = decodeCharacter(line, at, bytes, problem);
         }

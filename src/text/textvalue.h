@@ -20,9 +20,11 @@ enum class TextKind { Plain, Rule };
 std::string encodeTextLine(std::string_view bytes, TextKind kind);
 
 // Gives the rule text for a reference @name or @name=answer (the answer
-// empty for the first), or nullopt with the message in problem.
+// empty for the first), or nullopt with the message in problem. bare is true
+// for question=answer written without the at sign: a name that is no
+// question's then gives nullopt with no problem, and the words stay as they are.
 using ReferenceLookup = std::function<std::optional<std::string>(
-    std::string_view name, std::string_view answer, std::string& problem)>;
+    std::string_view name, std::string_view answer, bool bare, std::string& problem)>;
 
 // Turns a line of the text form back into bytes. A reference is resolved
 // through lookup when kind is Rule. offsets, when given, receives for each

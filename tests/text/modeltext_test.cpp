@@ -132,16 +132,21 @@ TEST_F(ModelTextTest, NamesBecomeNumbersInRules) {
                        "  answer @clean: Clean\n  answer @burned: Burned\n"
                        "rule: IF @points=burned and not @battery_dead THEN @replace_points\n"
                        "rule: IF @points=1 or d1 THEN @battery_dead\n"
-                       "rule: IF mail\\@home THEN d1\n",
+                       "rule: IF mail\\@home THEN d1\n"
+                       "rule: IF @battery_dead and points=burned THEN @replace_points\n"
+                       "rule: IF x=y or battery_dead=1 THEN d1\n",
                        &info),
               "");
-    ASSERT_EQ(ruleCount, 3);
+    ASSERT_EQ(ruleCount, 5);
     EXPECT_STREQ(rules[0].text, "IF q1a2 and not d1 THEN d2");
     EXPECT_STREQ(rules[1].text, "IF q1a1 or d1 THEN d1");
     EXPECT_STREQ(rules[2].text, "IF mail@home THEN d1");
+    // Without the at sign only a question's name is read as a name.
+    EXPECT_STREQ(rules[3].text, "IF d1 and q1a2 THEN d2");
+    EXPECT_STREQ(rules[4].text, "IF x=y or battery_dead=1 THEN d1");
     EXPECT_EQ(info.decisionNames, (std::vector<std::string>{"battery_dead", "replace_points"}));
     EXPECT_EQ(info.answerNames[0], (std::vector<std::string>{"clean", "burned"}));
-    EXPECT_EQ(info.ruleLines, (std::vector<int>{6, 7, 8}));
+    EXPECT_EQ(info.ruleLines, (std::vector<int>{6, 7, 8, 9, 10}));
 }
 
 TEST_F(ModelTextTest, HandWrittenFormsReadAsTheyLook) {
@@ -184,6 +189,7 @@ TEST_F(ModelTextTest, MistakesAreNamedWithTheirLine) {
         {"\n\nrule: IF @nobody THEN d1\n", "m.txt:3: no decision or question is named @nobody"},
         {"question @q: b\nrule: IF @q THEN d1\n", "m.txt:2: @q is a question: name its answer, as in @q=yes"},
         {"question @q: b\nrule: IF @q=maybe THEN d1\n", "m.txt:2: question @q has no answer named maybe"},
+        {"question @q: b\nrule: IF q=maybe THEN d1\n", "m.txt:2: question @q has no answer named maybe"},
         {"decision @d: b\nrule: IF @d=yes THEN d1\n",
          "m.txt:2: @d is a decision; only a question takes '=answer'"},
         {"rule: IF d1 THEN d1 @\n", "m.txt:1: @ must begin a name (write \\@ for an at sign)"},
