@@ -93,14 +93,6 @@ QWidget* createStandardButton(int id, QWidget* parent) {
     return button;
 }
 
-// A button whose picture and text together are wider than the button shows
-// its text alone, clear of the edges, rather than both squeezed.
-void fitFace(QWidget* widget) {
-    auto* button = qobject_cast<QPushButton*>(widget);
-    if (!button || button->icon().isNull() || faceWidth(button) <= button->width()) return;
-    button->setIcon(QIcon());
-}
-
 bool isStandardButton(int id) {
     return id == ID_OK || id == ID_CANCEL || id == ID_ABORT || id == ID_HELP;
 }
@@ -251,11 +243,24 @@ QWidget* createControl(const ControlTemplate& control, QWidget* parent) {
     QWidget* widget = createWidget(control, parent);
     setControlId(widget, control.id);
     widget->setGeometry(dialogUnitsToPixels(parent->font(), control.x, control.y, control.w, control.h));
-    fitFace(widget);
     if (control.kind == ControlKind::Panel || control.kind == ControlKind::Line) widget->lower();
     if (control.style & STYLE_DISABLED) widget->setEnabled(false);
     if (control.style & STYLE_HIDDEN) widget->hide();
     return widget;
+}
+
+// Where one standard face has no room for its picture beside its text, the
+// dialog's standard faces all show their text alone, clear of the edges and
+// alike, rather than squeezed or mixed.
+void fitStandardFaces(QWidget* dialog) {
+    std::vector<QPushButton*> faces;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (isStandardButton(controlId(button)) && !button->icon().isNull()) faces.push_back(button);
+    }
+    const bool crowded = std::any_of(faces.begin(), faces.end(),
+                                     [](const QPushButton* face) { return faceWidth(face) > face->width(); });
+    if (!crowded) return;
+    for (QPushButton* face : faces) face->setIcon(QIcon());
 }
 
 QPixmap controlBitmap(int number) {

@@ -49,9 +49,13 @@ void registerControlClass(const QString& className, ControlFactory factory);
 bool controlClassRegistered(const QString& className);
 
 // The width a push button's face needs: its text, its picture if it has
-// one, and the style's margins and frame. A standard face wider than its
-// button is shown without its picture.
+// one, and the style's margins and frame.
 int faceWidth(const QPushButton* button);
+
+// Once a dialog's controls are made: where a standard face (OK, Cancel,
+// Abort, Help) is wider than its button, every standard face of the dialog
+// shows its text without its picture.
+void fitStandardFaces(QWidget* dialog);
 
 // Checked state of a radio button or check box (false for other controls).
 // A radio button sends its id as a command when the user chooses it, a check

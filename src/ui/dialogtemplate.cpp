@@ -273,6 +273,7 @@ void populateDialog(QDialog* target, const DialogTemplate& dialog) {
         target->move(owner->window()->geometry().topLeft() + place.topLeft());
     std::vector<QWidget*> controls;
     for (const ControlTemplate& control : dialog.controls) controls.push_back(createControl(control, target));
+    fitStandardFaces(target);
     if (dialog.menu.isEmpty()) return;
     const int menuHeight = addMenuBar(target, dialog.menu);
     for (QWidget* control : controls) control->move(control->pos() + QPoint(0, menuHeight));
