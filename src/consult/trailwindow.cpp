@@ -31,7 +31,7 @@ bool TrailWindow::command(int id) {
             showHelp(mainWindow, HELP_TRAIL);
             return true;
     }
-    return false;
+    return TextWindow::command(id);
 }
 
 void TrailWindow::scheduleReload() {

@@ -33,7 +33,7 @@ bool ListWindow::command(int id) {
             showHelp(mainWindow, HELP_LIST);
             return true;
     }
-    return false;
+    return TextWindow::command(id);
 }
 
 QWidget* openListWindow(QWidget* owner) {

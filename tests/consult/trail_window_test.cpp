@@ -113,5 +113,14 @@ TEST_F(TrailWindowTest, ANewTrailReplacesTheTextAndAClosedWindowOpensOnTheTrailA
     EXPECT_EQ(controlText(openModelWindow(ModelWindow::Trail, &owner), 101), "No model is loaded. Still.");
 }
 
+TEST_F(TrailWindowTest, OpensScrolledToTheEndOfALongTrail) {
+    for (int i = 0; i < 300; ++i) appendTrail("\r\nan entry");
+    QWidget* trail = openModelWindow(ModelWindow::Trail, &owner);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = static_cast<QPlainTextEdit*>(controlById(trail, 101))->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
 }  // namespace
 }  // namespace infero::testing
