@@ -21,6 +21,7 @@
 #include <map>
 
 #include "ui/messages.h"
+#include "ui/textfit.h"
 
 namespace infero {
 
@@ -30,6 +31,7 @@ constexpr const char* kIdProperty = "inferoControlId";
 constexpr const char* kGroupProperty = "inferoRadioGroup";
 constexpr const char* kLimitProperty = "inferoTextLimit";
 constexpr const char* kLimiterProperty = "inferoTextLimiter";
+constexpr const char* kDecorationProperty = "inferoDecoration";
 
 std::map<QString, ControlFactory>& controlClasses() {
     static std::map<QString, ControlFactory> classes;
@@ -171,6 +173,7 @@ QFrame* createDecoration(ControlKind kind, QWidget* parent) {
                                                    : (QFrame::StyledPanel | QFrame::Sunken));
     // Decorations lie under the controls they frame and never take a click.
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame->setProperty(kDecorationProperty, true);
     return frame;
 }
 
@@ -285,6 +288,10 @@ QWidget* createBitmapButton(int id, const QString& text, QWidget* parent) {
     return button;
 }
 
+bool isDecoration(const QWidget* widget) {
+    return widget->property(kDecorationProperty).toBool();
+}
+
 int controlId(const QWidget* widget) {
     QVariant id = widget ? widget->property(kIdProperty) : QVariant();
     return id.isValid() ? id.toInt() : -1;
@@ -319,6 +326,7 @@ void setControlText(QWidget* dialog, int id, const QString& text) {
     QWidget* control = controlById(dialog, id);
     if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
     if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
+    if (control) fitControlText(control);
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
         line->setText(text);
         sendNotification(line, Notification::Changed);

@@ -39,6 +39,10 @@ QWidget* createBitmapButton(int id, const QString& text, QWidget* parent);
 // The picture resources/bitmaps/<number>.bmp; null when there is none.
 QPixmap controlBitmap(int number);
 
+// Whether the widget is a shaded panel or line, which lies under the
+// controls it frames.
+bool isDecoration(const QWidget* widget);
+
 // The id a control was created with; -1 for any other widget.
 int controlId(const QWidget* widget);
 void setControlId(QWidget* widget, int id);

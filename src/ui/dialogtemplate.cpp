@@ -11,6 +11,7 @@
 #include "ui/controls.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
+#include "ui/textfit.h"
 
 namespace infero {
 
@@ -208,6 +209,14 @@ Qt::WindowFlags windowFlags(unsigned style) {
     return flags;
 }
 
+// units * base / perBase to the nearest pixel, halves away from zero, so
+// that a dialog and its controls scale together without drifting apart.
+int scaleUnits(int units, int base, int perBase) {
+    const long long scaled = static_cast<long long>(units) * base;
+    const long long half = scaled < 0 ? -perBase / 2 : perBase / 2;
+    return static_cast<int>((scaled + half) / perBase);
+}
+
 }  // namespace
 
 bool parseDialogTemplate(const QByteArray& text, DialogTemplate& result, QString* error) {
@@ -252,11 +261,16 @@ QFont dialogFont(const DialogTemplate& dialog) {
     return font;
 }
 
+QSize dialogBaseUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return QSize((letters / 26 + 1) / 2, metrics.height());
+}
+
 QRect dialogUnitsToPixels(const QFont& font, int x, int y, int w, int h) {
-    QFontMetrics metrics(font);
-    int charWidth = metrics.averageCharWidth();
-    int charHeight = metrics.height();
-    return QRect(x * charWidth / 4, y * charHeight / 8, w * charWidth / 4, h * charHeight / 8);
+    const QSize base = dialogBaseUnits(font);
+    return QRect(scaleUnits(x, base.width(), 4), scaleUnits(y, base.height(), 8),
+                 scaleUnits(w, base.width(), 4), scaleUnits(h, base.height(), 8));
 }
 
 void populateDialog(QDialog* target, const DialogTemplate& dialog) {
@@ -274,6 +288,8 @@ void populateDialog(QDialog* target, const DialogTemplate& dialog) {
     std::vector<QWidget*> controls;
     for (const ControlTemplate& control : dialog.controls) controls.push_back(createControl(control, target));
     fitStandardFaces(target);
+    // Fitted once all are placed, so that none widens over one placed after it.
+    for (QWidget* control : controls) fitControlText(control);
     if (dialog.menu.isEmpty()) return;
     const int menuHeight = addMenuBar(target, dialog.menu);
     for (QWidget* control : controls) control->move(control->pos() + QPoint(0, menuHeight));

@@ -91,10 +91,19 @@ bool parseDialogTemplate(const QByteArray& text, DialogTemplate& result, QString
 // message naming it.
 const DialogTemplate& dialogTemplate(const char* name);
 
-// The dialog's font and the conversion of dialog units to pixels with it
-// (x * averageCharWidth / 4, y * height / 8).
+// The dialog's font and the conversion of dialog units to pixels with it.
+// A horizontal dialog unit is a quarter of the font's average letter width,
+// a vertical one an eighth of its height; see dialogBaseUnits.
 QFont dialogFont(const DialogTemplate& dialog);
 QRect dialogUnitsToPixels(const QFont& font, int x, int y, int w, int h);
+
+// The font's base units in pixels: the average width of the 52 letters A-Z
+// and a-z, to the nearest pixel, and the font's height. Templates were laid
+// out with texts measured this way. A font's own average character width is
+// taken over other characters (all its glyphs, or a weighted sample) and is
+// narrower than its letters in many fonts, which leaves texts too wide for
+// their controls.
+QSize dialogBaseUnits(const QFont& font);
 
 // A new dialog (deleted on close) with every control of the template.
 QDialog* buildDialog(const DialogTemplate& dialog, QWidget* parent);

@@ -196,10 +196,13 @@ TEST(Controls, TheOptimizationsTemplateBuildsInDialogUnits) {
                   dialogUnitsToPixels(font, e.units.x(), e.units.y(), e.units.width(), e.units.height()));
         EXPECT_EQ(controlText(&dialog, e.id), e.text);
     }
-    QRect oneUnit = dialogUnitsToPixels(font, 4, 8, 4, 8);
+    // Four units across are the average of the letters, to the nearest
+    // pixel; eight down are the font's height.
     QFontMetrics metrics(font);
-    EXPECT_EQ(oneUnit, QRect(metrics.averageCharWidth(), metrics.height(), metrics.averageCharWidth(),
-                             metrics.height()));
+    const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int across = (letters / 26 + 1) / 2;
+    EXPECT_EQ(dialogUnitsToPixels(font, 4, 8, 4, 8),
+              QRect(across, metrics.height(), across, metrics.height()));
     EXPECT_EQ(controlById(&dialog, -1), nullptr);
     EXPECT_EQ(controlById(&dialog, 4242), nullptr);
 }
