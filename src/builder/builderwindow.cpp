@@ -8,7 +8,6 @@
 #include <QShortcut>
 #include <cstdlib>
 
-#include "builder/builderdialogs.h"
 #include "builder/builderids.h"
 #include "kb/kbfile.h"
 #include "kb/model.h"
@@ -22,12 +21,6 @@
 namespace infero {
 
 namespace {
-
-// Labels that the Builder fits to their text.
-constexpr int kThenLabel = 203;
-constexpr int kRuleWhyLabel = 205;
-constexpr int kAddAnswerLabel = 307;
-constexpr int kRemoveAnswerLabel = 309;
 
 // The control groups that the page switch shows and hides as units.
 const std::vector<int> kContextGroup = {501, 502};
@@ -132,11 +125,6 @@ BuilderWindow::BuilderWindow(QWidget* owner) : TemplateDialog("BUILDER_NEW_MESS"
     connect(undo, &QShortcut::activated, this, [this] { undoOrRedo(true); });
     auto* redo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
     connect(redo, &QShortcut::activated, this, [this] { undoOrRedo(false); });
-    widenToItsText(this, {ID_PAGE_CONTEXT, ID_PAGE_DECISIONS, ID_PAGE_QUESTIONS, ID_PAGE_RULES,
-                          kAddAnswerLabel, kRemoveAnswerLabel, kRuleWhyLabel});
-    // "THEN Decision" has no room beside its field: it takes two lines.
-    QWidget* thenLabel = controlById(this, kThenLabel);
-    thenLabel->resize(thenLabel->width(), thenLabel->heightForWidth(thenLabel->width()));
     nameForAssistiveTechnology();
     placeOnScreen();
     open();

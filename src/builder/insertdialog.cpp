@@ -1,7 +1,4 @@
 // The Add new decision dialog: before the current decision or at the end.
-#include <QLabel>
-#include <algorithm>
-
 #include "builder/builderdialogs.h"
 #include "builder/builderids.h"
 #include "ui/controls.h"
@@ -19,7 +16,6 @@ public:
     explicit InsertDialog(QWidget* owner) : TemplateDialog("INSERT", owner) {
         setWindowModality(Qt::ApplicationModal);
         setChecked(this, ID_INSERT_AT_END, true);
-        widenToItsText(this, {ID_INSERT_BEFORE, ID_INSERT_AT_END});
     }
 
     int choice = INSERT_AT_END;
@@ -49,16 +45,6 @@ protected:
 };
 
 }  // namespace
-
-void widenToItsText(QWidget* dialog, std::initializer_list<int> ids) {
-    for (int id : ids) {
-        QWidget* control = controlById(dialog, id);
-        auto* label = qobject_cast<QLabel*>(control);
-        const int wanted =
-            label ? label->fontMetrics().horizontalAdvance(label->text()) + 2 : control->sizeHint().width();
-        control->resize(std::max(control->width(), wanted), control->height());
-    }
-}
 
 int runInsertDialog(QWidget* owner) {
     InsertDialog dialog(owner);
