@@ -42,9 +42,4 @@ FrameMark CostingFrames::lastMetSince(int32_t depth, uint64_t stamp) const {
     return {index, serials_[static_cast<size_t>(index)]};
 }
 
-bool CostingFrames::isOpen(const FrameMark& mark) const {
-    if (mark.index < 0) return true;
-    return mark.index < depth_ && serials_[static_cast<size_t>(mark.index)] == mark.serial;
-}
-
 }  // namespace infero

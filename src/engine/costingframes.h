@@ -39,7 +39,10 @@ public:
     FrameMark lastMetSince(int32_t depth, uint64_t stamp) const;
 
     // The frame of the mark still runs (true for a mark of no frame).
-    bool isOpen(const FrameMark& mark) const;
+    bool isOpen(const FrameMark& mark) const {
+        if (mark.index < 0) return true;
+        return mark.index < depth_ && serials_[static_cast<size_t>(mark.index)] == mark.serial;
+    }
     // A result that met a frame that has closed is never used again.
     bool hasClosed(const FrameMark& mark) const { return mark.index >= 0 && !isOpen(mark); }
 

@@ -19,11 +19,6 @@ void KeptEntries::build(const ReaderGraph& graph) {
     settlings_.assign(static_cast<size_t>(decisionCount), ValueEntry{});
 }
 
-bool KeptEntries::holdsSomething(NodeId node) const {
-    const Holding& holding = holding_[static_cast<size_t>(node)];
-    return holding.kept || holding.passThrough;
-}
-
 void KeptEntries::clear(NodeId node) {
     holding_[static_cast<size_t>(node)] = Holding{};
     if (graph_->kindOf(node) == NodeKind::Rule) ++ruleGeneration_[static_cast<size_t>(graph_->ruleOf(node))];
@@ -36,17 +31,6 @@ void KeptEntries::drop(NodeId node) {
 void KeptEntries::clearAll() {
     std::fill(holding_.begin(), holding_.end(), Holding{});
     for (uint32_t& generation : ruleGeneration_) ++generation;
-}
-
-RangeEntry& KeptEntries::rangeSlot(int16_t r, int16_t last) {
-    return ranges_[static_cast<size_t>(rangeStart_[r] + last)];
-}
-
-RangeEntry* KeptEntries::range(int16_t r, int16_t first, int16_t last) {
-    if (!isKept(graph_->ruleNode(r))) return nullptr;
-    RangeEntry& entry = rangeSlot(r, last);
-    if (entry.generation != ruleGeneration_[static_cast<size_t>(r)] || entry.first != first) return nullptr;
-    return &entry;
 }
 
 void KeptEntries::keepRange(int16_t r, int16_t first, int16_t last, int16_t cost,

@@ -3,6 +3,7 @@
 // every node of the reader graph whether it holds any of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +41,10 @@ public:
     // The node holds results of the present state.
     bool isKept(NodeId node) const { return holding_[static_cast<size_t>(node)].kept; }
     // It holds results, or a result worked out from it was kept while its own was not.
-    bool holdsSomething(NodeId node) const;
+    bool holdsSomething(NodeId node) const {
+        const Holding& holding = holding_[static_cast<size_t>(node)];
+        return holding.kept || holding.passThrough;
+    }
     void setKept(NodeId node) { holding_[static_cast<size_t>(node)].kept = true; }
     void setPassThrough(NodeId node) { holding_[static_cast<size_t>(node)].passThrough = true; }
     // Holds nothing more; a rule's ranges are dropped with it.
@@ -50,7 +54,13 @@ public:
     void clearAll();
 
     // The kept estimate of first..last of rule r, or null.
-    RangeEntry* range(int16_t r, int16_t first, int16_t last);
+    RangeEntry* range(int16_t r, int16_t first, int16_t last) {
+        if (!isKept(graph_->ruleNode(r))) return nullptr;
+        RangeEntry& entry = rangeSlot(r, last);
+        if (entry.generation != ruleGeneration_[static_cast<size_t>(r)] || entry.first != first)
+            return nullptr;
+        return &entry;
+    }
     // Keeps the estimate of first..last of rule r from the present state.
     void keepRange(int16_t r, int16_t first, int16_t last, int16_t cost, const Conditions& conditions);
 
@@ -62,7 +72,9 @@ private:
         bool kept = false;
         bool passThrough = false;
     };
-    RangeEntry& rangeSlot(int16_t r, int16_t last);
+    RangeEntry& rangeSlot(int16_t r, int16_t last) {
+        return ranges_[static_cast<size_t>(rangeStart_[r] + last)];
+    }
 
     const ReaderGraph* graph_ = nullptr;
     std::vector<Holding> holding_;

@@ -35,20 +35,6 @@ int16_t checkQuestionLiteral(const Rule& rule, int16_t q) {
     return RESULT_OK;
 }
 
-bool answerExists(int16_t q, int16_t a) {
-    return q >= 1 && q <= questionCount && a >= 1 && a <= questions[q - 1].answerCount;
-}
-
-int16_t questionLiteralCost(int16_t q) {
-    return questions[q - 1].answer == -1 ? 1 : 0;
-}
-
-OnCircle circleOf(const Decision& decision) {
-    if (decision.proving == 1) return OnCircle::BeingProved;
-    if (decision.costing == 1) return OnCircle::BeingEstimated;
-    return OnCircle::No;
-}
-
 bool countsOneOnCircleOfRules(int16_t n) {
     return decisions[n - 1].value == -1 && onCircle(n);
 }

@@ -17,17 +17,25 @@ int16_t checkDecisionLiteral(const Rule& rule, int16_t n);
 // question literal q of rule names no question; RESULT_OK otherwise.
 int16_t checkQuestionLiteral(const Rule& rule, int16_t q);
 // Question q exists and has an answer a.
-bool answerExists(int16_t q, int16_t a);
+inline bool answerExists(int16_t q, int16_t a) {
+    return q >= 1 && q <= questionCount && a >= 1 && a <= questions[q - 1].answerCount;
+}
 
 // A question literal needs one question until its question is answered,
 // whichever answer the literal asks for.
-int16_t questionLiteralCost(int16_t q);
+inline int16_t questionLiteralCost(int16_t q) {
+    return questions[q - 1].answer == -1 ? 1 : 0;
+}
 
 // Why a decision literal counts as one question whatever its rules hold: the
 // decision is being proved, or its own estimate runs around this one, so the
 // literal closes a circle.
 enum class OnCircle { No, BeingProved, BeingEstimated };
-OnCircle circleOf(const Decision& decision);
+inline OnCircle circleOf(const Decision& decision) {
+    if (decision.proving == 1) return OnCircle::BeingProved;
+    if (decision.costing == 1) return OnCircle::BeingEstimated;
+    return OnCircle::No;
+}
 
 // A decision on a circle of the rules counts one question until it has a
 // value: its estimate through the circle would depend on where the estimate

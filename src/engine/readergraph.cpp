@@ -64,18 +64,9 @@ void ReaderGraph::build() {
     buildLists(rulesOfDecision, rulesOfStart_, rulesOf_);
 }
 
-NodeKind ReaderGraph::kindOf(NodeId node) const {
-    if (node < ruleNodes_) return NodeKind::Rule;
-    return node < ruleNodes_ + decisionNodes_ ? NodeKind::DecisionCost : NodeKind::Settling;
-}
-
 int16_t ReaderGraph::decisionOf(NodeId node) const {
     const NodeId first = kindOf(node) == NodeKind::DecisionCost ? decisionCostNode(1) : settlingNode(1);
     return static_cast<int16_t>(node - first + 1);
-}
-
-std::span<const NodeId> ReaderGraph::readersOf(NodeId node) const {
-    return listAt(readerStart_, readers_, static_cast<size_t>(node));
 }
 
 std::span<const NodeId> ReaderGraph::readersOfQuestion(int16_t q) const {

@@ -29,13 +29,19 @@ public:
     NodeId decisionCostNode(int16_t n) const { return ruleNodes_ + n - 1; }
     NodeId settlingNode(int16_t n) const { return ruleNodes_ + decisionNodes_ + n - 1; }
 
-    NodeKind kindOf(NodeId node) const;
+    NodeKind kindOf(NodeId node) const {
+        if (node < ruleNodes_) return NodeKind::Rule;
+        return node < ruleNodes_ + decisionNodes_ ? NodeKind::DecisionCost : NodeKind::Settling;
+    }
     // The rule of a Rule node; the decision of the other two.
     int16_t ruleOf(NodeId node) const { return static_cast<int16_t>(node); }
     int16_t decisionOf(NodeId node) const;
 
     // The nodes to mark stale after node.
-    std::span<const NodeId> readersOf(NodeId node) const;
+    std::span<const NodeId> readersOf(NodeId node) const {
+        return {readers_.data() + readerStart_[static_cast<size_t>(node)],
+                readers_.data() + readerStart_[static_cast<size_t>(node) + 1]};
+    }
     // The rule nodes that read question q.
     std::span<const NodeId> readersOfQuestion(int16_t q) const;
     // The rules (indexes from 0) whose THEN part is decision n, in rule order.
