@@ -39,8 +39,13 @@ BenchModel chainModel(int length);
 // the rules and the answers.
 BenchModel dagModel(int decisionCount, uint32_t seed);
 
+// Models of other shapes, by family and size in rules (1k, 10k, 32k):
+// wideor-1k, deep-10k, manyrules-32k, sharedq-, fewq-, andchain-, mixed-.
+std::vector<std::string> shapeModelNames();
+std::optional<BenchModel> shapeModel(const std::string& name);
+
 // The models the harness runs, by name: chain-1k, chain-10k, chain-32767,
-// dag-200, dag-2000, dag-6553.
+// dag-200, dag-2000, dag-6553, then the shapes above.
 std::vector<std::string> standardModelNames();
 std::optional<BenchModel> standardModel(const std::string& name);
 

@@ -69,7 +69,8 @@ time_cell() {
 
 # "count sum" of the decisions reached in an infero trail.
 reached_in_trail() {
-    grep -a '^Decision [0-9]* reached in rule [0-9]*:' "$1" | awk '{ c++; s += $2 } END { printf "%d %d\n", c, s }'
+    # A run that reaches nothing is a result too, not a failure of grep.
+    { grep -a '^Decision [0-9]* reached in rule [0-9]*:' "$1" || true; } | awk '{ c++; s += $2 } END { printf "%d %d\n", c, s }'
 }
 
 load_table="| Model | Decisions | Questions | Rules | infero-cli check (s) | RSS (MB) | swipl load (s) | RSS (MB) | swipl load + main (s) | RSS (MB) | Reached (count, sum) |

@@ -25,6 +25,7 @@ constexpr Recipe kRecipes[] = {
 std::vector<std::string> standardModelNames() {
     std::vector<std::string> names;
     for (const Recipe& recipe : kRecipes) names.emplace_back(recipe.name);
+    for (const std::string& name : shapeModelNames()) names.push_back(name);
     return names;
 }
 
@@ -35,7 +36,7 @@ std::optional<BenchModel> standardModel(const std::string& name) {
         model.name = recipe.name;
         return model;
     }
-    return std::nullopt;
+    return shapeModel(name);
 }
 
 std::string answersArgument(const BenchModel& model) {
