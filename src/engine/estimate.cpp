@@ -72,7 +72,9 @@ int16_t decidedWithoutAsking(int16_t first, int16_t last, int16_t r, int16_t op,
     decided = false;
     if (cost != 0 || shortCircuit != 1) return RESULT_OK;
     int16_t x = 0;
+    const FreeEvaluation mark = beginFreeEvaluation();
     if (int16_t result = evaluateRange(first, last, r, x)) return result;
+    endFreeEvaluation(mark);
     decided = decides(op, x);
     return RESULT_OK;
 }

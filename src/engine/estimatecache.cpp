@@ -270,6 +270,19 @@ void endSettled(const CacheWork& work, int16_t n, int16_t value) {
     if (kept.frame.index >= 0) cache.settling.noteKnownWithinFrame(kept.frame.index, n);
 }
 
+FreeEvaluation beginFreeEvaluation() {
+    return {cache.epoch, shortCircuit, depthOptimization};
+}
+
+// The options are compared as well: the user can change them while a
+// decision the evaluation proved is announced.
+void endFreeEvaluation(const FreeEvaluation& mark) {
+    if (!cache.active || mark.shortCircuit != 1 || mark.depthOptimization != 0) return;
+    if (shortCircuit != mark.shortCircuit || depthOptimization != mark.depthOptimization) return;
+    if (cache.shortCircuit != shortCircuit || cache.depthOptimization != depthOptimization) return;
+    cache.epoch = mark.epoch;
+}
+
 void abandonWork(const CacheWork& work) {
     if (!cache.active) return;
     Conditions conditions;

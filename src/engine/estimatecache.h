@@ -108,6 +108,19 @@ bool findSettled(int16_t n, int16_t& value);
 CacheWork beginSettled();
 void endSettled(const CacheWork& work, int16_t n, int16_t value);
 
+// With Short Circuit on and Decision Depth off, an estimate evaluates an
+// operand that needs no question: that asks nothing, and the decisions it
+// proves had literals that cost 0 before and cost 0 after, so the work around
+// it is still what working it out afresh would give and may be kept. The
+// mark is taken before the evaluation and handed back after it succeeded.
+struct FreeEvaluation {
+    uint64_t epoch;
+    int16_t shortCircuit;
+    int16_t depthOptimization;
+};
+FreeEvaluation beginFreeEvaluation();
+void endFreeEvaluation(const FreeEvaluation& mark);
+
 // Ends a piece of work that failed: nothing is kept.
 void abandonWork(const CacheWork& work);
 
