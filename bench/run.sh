@@ -75,8 +75,8 @@ reached_in_trail() {
 
 load_table="| Model | Decisions | Questions | Rules | infero-cli check (s) | RSS (MB) | swipl load (s) | RSS (MB) | swipl load + main (s) | RSS (MB) | Reached (count, sum) |
 |---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
-consult_table="| Model | Short circuit | Depth | infero-cli consult (s) | RSS (MB) | Reached (count, sum) | Same as SWI-Prolog |
-|---|---|---|---:|---:|---|---|"
+consult_table="| Model | Short circuit | Depth | infero-cli consult (s) | RSS (MB) | Reached (count, sum) | Same as SWI-Prolog | Time / SWI-Prolog's load + main |
+|---|---|---|---:|---:|---|---|---:|"
 declare -A timed_out
 failures=0
 
@@ -92,6 +92,8 @@ for model in "${models[@]}"; do
     load_cell="$(time_cell) | $m_rss"
     measure "$out/prolog.txt" swipl -q -g main -t halt "$pl"
     prolog_cell="$(time_cell) | $m_rss"
+    prolog_seconds=""
+    [[ $m_status == 0 ]] && prolog_seconds=$m_seconds
     prolog_result=$(tr -d '\n' <"$out/prolog.txt")
     if [[ $prolog_result != "$expected_count $expected_sum" ]]; then
         echo "run.sh: $model: SWI-Prolog reached '$prolog_result', the rules say '$expected_count $expected_sum'" >&2
@@ -104,7 +106,7 @@ for model in "${models[@]}"; do
         depth=${setting##*:}
         key="${model%%-*}/$setting"
         if [[ $skip_after_timeout == 1 && -n ${timed_out[$key]:-} ]]; then
-            consult_table+=$'\n'"| $model | $sc | $depth | not run: ${timed_out[$key]} timed out | | | |"
+            consult_table+=$'\n'"| $model | $sc | $depth | not run: ${timed_out[$key]} timed out | | | | |"
             continue
         fi
         measure "$out/trail.txt" "$cli" consult "$rkb" --answers "$(cat "$out/$model.answers")" \
@@ -117,11 +119,13 @@ for model in "${models[@]}"; do
                 same="NO"
                 failures=$((failures + 1))
             fi
-            consult_table+=$'\n'"| $model | $sc | $depth | $cell | $m_rss | ${infero_result/ /, } | $same |"
+            ratio=""
+            [[ -n $prolog_seconds ]] && ratio=$(awk -v a="$m_seconds" -v b="$prolog_seconds" 'BEGIN { printf "%.2f", a / b }')
+            consult_table+=$'\n'"| $model | $sc | $depth | $cell | $m_rss | ${infero_result/ /, } | $same | $ratio |"
         else
             [[ $m_status == 124 || $m_status == 137 ]] && timed_out[$key]=$model
             [[ $m_status == 124 || $m_status == 137 ]] || failures=$((failures + 1))
-            consult_table+=$'\n'"| $model | $sc | $depth | $cell | $m_rss | | |"
+            consult_table+=$'\n'"| $model | $sc | $depth | $cell | $m_rss | | | |"
         fi
         echo "run.sh: $model short-circuit $sc depth $depth: $cell" >&2
     done
