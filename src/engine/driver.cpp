@@ -2,6 +2,7 @@
 #include "engine/consultation.h"
 #include "engine/estimatecache.h"
 #include "engine/prover.h"
+#include "engine/settle.h"
 #include "engine/stackguard.h"
 #include "engine/trail.h"
 #include "engine/trailentries.h"
@@ -69,6 +70,7 @@ int16_t runConsultation() {
     if (result == RESULT_OK) {
         startEstimateCache();
         forgetCircles();
+        forgetLeftOpen();
         result = proveEveryDecision();
         forgetCircles();
         stopEstimateCache();

@@ -160,6 +160,7 @@ int16_t askQuestion(int16_t q, int16_t a, int16_t thenDecision, int16_t& value) 
         return RESULT_ABORTED;
     }
     setAnswer(q, given);
+    reopenLeftOpen();
     appendQuestionEntry(q, given);
     int16_t settled = -1;
     if (int16_t result = settleDecision(thenDecision, settled)) return result;

@@ -1,5 +1,7 @@
 #include "engine/settle.h"
 
+#include <vector>
+
 #include "engine/consultation.h"
 #include "engine/estimate.h"
 #include "engine/estimatecache.h"
@@ -48,16 +50,57 @@ int16_t settleOpenDecision(int16_t n, int16_t& value) {
 
 int settlingsRunning = 0;
 
+// Decisions whose settling is left open, in the order they were left.
+class LeftOpen {
+public:
+    void clear() {
+        marked_.assign(static_cast<size_t>(decisionCount) + 1, false);
+        list_.clear();
+    }
+    bool has(int16_t n) const { return static_cast<size_t>(n) < marked_.size() && marked_[n]; }
+    void add(int16_t n) {
+        if (static_cast<size_t>(n) >= marked_.size() || marked_[n]) return;
+        marked_[n] = true;
+        list_.push_back(n);
+    }
+    // Kept estimates read the -1 given meanwhile: they must be worked out again.
+    void reopen() {
+        for (const int16_t n : list_) {
+            marked_[n] = false;
+            noteDecisionChanged(n, decisions[n - 1].value, decisions[n - 1].proving);
+        }
+        list_.clear();
+    }
+
+private:
+    std::vector<bool> marked_;
+    std::vector<int16_t> list_;
+};
+
+LeftOpen leftOpen;
+
 }  // namespace
 
 bool settlingRuns() {
     return settlingsRunning > 0;
 }
 
+void forgetLeftOpen() {
+    leftOpen.clear();
+}
+
+void reopenLeftOpen() {
+    leftOpen.reopen();
+}
+
 int16_t settleDecision(int16_t n, int16_t& value) {
     const Decision& decision = decisions[n - 1];
     if (depthOptimization != 1 || decision.value != -1) {
         value = decision.value;
+        return RESULT_OK;
+    }
+    if (leftOpen.has(n)) {
+        value = -1;
         return RESULT_OK;
     }
     if (findSettled(n, value)) return RESULT_OK;
@@ -67,6 +110,7 @@ int16_t settleDecision(int16_t n, int16_t& value) {
     --settlingsRunning;
     if (result == RESULT_LEFT_OPEN) {
         abandonWork(work);
+        leftOpen.add(n);
         value = -1;
         return RESULT_OK;
     }

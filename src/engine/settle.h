@@ -12,6 +12,11 @@ namespace infero {
 int16_t settleDecision(int16_t n, int16_t& value);
 // Whether a settling runs, so that a proof nested in it can leave it open.
 bool settlingRuns();
+// A decision whose settling was left open gives -1 at once until the next
+// answer (trying again before would meet the same decision being proved):
+// the consultation starts with none, and every answer reopens them.
+void forgetLeftOpen();
+void reopenLeftOpen();
 // 1 when a rule of decision n can be decided now and holds.
 int16_t canProveNow(int16_t n, int16_t& value);
 // 1 when decision n can be decided now and is not reached.

@@ -378,8 +378,8 @@ TEST_F(DifferentialTest, AcyclicModelsNeverEndInTheCircularError) {
 
 // With Decision Depth on, settling D2 after the answer to Q1 proves D3 in
 // rule order, and D3's first rule meets D1, which is being proved but does
-// not need D3: no circle of the rules. D2 is left open, D3 is settled by its
-// second rule, then D2, and D1 after Q2.
+// not need D3: no circle of the rules. D2 is left open until the next answer;
+// D3 is settled by its second rule, D1 after Q2, and then D2.
 class DepthSettlingTest : public ConsultationTest {};
 
 TEST_F(DepthSettlingTest, LeavesOpenADecisionWhoseProofWouldMeetOneBeingProved) {
@@ -396,7 +396,7 @@ TEST_F(DepthSettlingTest, LeavesOpenADecisionWhoseProofWouldMeetOneBeingProved) 
             EXPECT_EQ(consultation(), RESULT_OK) << errorText;
             consulting = 0;
             EXPECT_EQ(script.asked, (std::vector<int16_t>{1, 2}));
-            EXPECT_EQ(script.announced, (std::vector<int16_t>{3, 2, 1}));
+            EXPECT_EQ(script.announced, (std::vector<int16_t>{3, 1, 2}));
             EXPECT_NE(trail().find("Decision 3 reached in rule 4:"), std::string::npos) << trail();
         }
     }

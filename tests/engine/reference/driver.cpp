@@ -77,6 +77,7 @@ int16_t runConsultation() {
     int16_t result = validateModel();
     if (result == RESULT_OK) {
         findCircleMembers();
+        forgetLeftOpen();
         result = proveEveryDecision();
         releaseRuleStack();
     }

@@ -118,6 +118,7 @@ int16_t askQuestion(int16_t q, int16_t a, int16_t thenDecision, int16_t& value) 
         return RESULT_ABORTED;
     }
     question.answer = given;
+    reopenLeftOpen();
     appendQuestionEntry(q, given);
     int16_t settled = -1;
     if (int16_t result = settleDecision(thenDecision, settled)) return result;

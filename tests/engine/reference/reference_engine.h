@@ -39,6 +39,10 @@ int16_t estimateDecisionCost(int16_t n, int16_t& cost);
 int16_t settleDecision(int16_t n, int16_t& value);
 // Whether a settling runs, so that a proof nested in it can leave it open.
 bool settlingRuns();
+// A decision whose settling was left open gives -1 at once until the next
+// answer: the consultation starts with none, and every answer reopens them.
+void forgetLeftOpen();
+void reopenLeftOpen();
 // Whether decision from needs decision to through its rules, directly or not.
 bool needsThrough(int16_t from, int16_t to);
 // Whether decision n needs itself, as found when the consultation started.

@@ -1,3 +1,6 @@
+#include <cstddef>
+#include <vector>
+
 #include "engine/consultation.h"
 #include "engine/reference/reference_engine.h"
 #include "kb/model.h"
@@ -11,6 +14,7 @@ int16_t estimateWholeRule(int r, int16_t& cost) {
 }
 
 int settlingsRunning = 0;
+std::vector<bool> leftOpen;
 
 int16_t settleOpenDecision(int16_t n, int16_t& value) {
     int16_t provable = 0;
@@ -31,16 +35,29 @@ bool settlingRuns() {
     return settlingsRunning > 0;
 }
 
+void forgetLeftOpen() {
+    leftOpen.assign(static_cast<size_t>(decisionCount) + 1, false);
+}
+
+void reopenLeftOpen() {
+    forgetLeftOpen();
+}
+
 int16_t settleDecision(int16_t n, int16_t& value) {
     const Decision& decision = decisions[n - 1];
     if (depthOptimization != 1 || decision.value != -1) {
         value = decision.value;
         return RESULT_OK;
     }
+    if (leftOpen[n]) {
+        value = -1;
+        return RESULT_OK;
+    }
     ++settlingsRunning;
     int16_t result = settleOpenDecision(n, value);
     --settlingsRunning;
     if (result == RESULT_LEFT_OPEN) {
+        leftOpen[n] = true;
         value = -1;
         result = RESULT_OK;
     }
