@@ -128,8 +128,9 @@ bool runOnOwnStack(const std::function<void()>& work, size_t stackBytes) {
     run.callee.uc_link = &run.caller;
     makecontext(&run.callee, runSwitchedWork, 0);
 
-    const size_t previousBudget = engineStackBudget();
-    setEngineStackBudget(stack->size() - kReserve);
+    // The previous choice, not the budget in force: a default worked out
+    // now must not become a fixed choice once this run is over.
+    const size_t previousBudget = setEngineStackBudget(stack->size() - kReserve);
     Switch* outer = std::exchange(running, &run);
     void* fakeStack = nullptr;
     startFiber(&fakeStack, stack->bottom(), stack->size());

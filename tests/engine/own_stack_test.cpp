@@ -65,6 +65,9 @@ TEST(OwnStackRunTest, TheBudgetFollowsTheStackAndAnExceptionComesBack) {
     EXPECT_THROW(runOnOwnStack([] { throw std::runtime_error("from the own stack"); }, 64 * kMiB),
                  std::runtime_error);
     EXPECT_EQ(engineStackBudget(), before);
+    // No budget was chosen before the runs, so none is chosen after them: the
+    // default is still worked out afresh from the limits of the moment.
+    EXPECT_EQ(setEngineStackBudget(0), 0u);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
