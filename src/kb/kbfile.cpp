@@ -223,7 +223,11 @@ int16_t encodeModel(std::string& out) {
 int16_t readKnowledgeBase(const char* fileName) {
     FileBytes bytes;
     if (!readFileBytes(fileName, bytes)) return 0;
-    FileReading reading{{bytes.data, bytes.size}, memoryForNewModel()};
+    return readKnowledgeBaseBytes(bytes.data, bytes.size);
+}
+
+int16_t readKnowledgeBaseBytes(const unsigned char* data, size_t size) {
+    FileReading reading{{data, size}, memoryForNewModel()};
     KnowledgeBase model;
     if (!readModel(reading, model)) {
         releaseModel(model);

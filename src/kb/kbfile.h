@@ -1,6 +1,7 @@
 // The knowledge base file (.rkb): reading it into the model and writing the model back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace infero {
@@ -16,6 +17,10 @@ extern char saveFileName[kSaveFileNameSize];
 // read, replaces the model in memory with it. 1 on success; 0 with the
 // message in errorText and the model in memory untouched.
 int16_t readKnowledgeBase(const char* fileName);
+
+// The same for a file whose bytes are in memory already, so that a caller
+// that had to look at them does not read the file a second time.
+int16_t readKnowledgeBaseBytes(const unsigned char* data, size_t size);
 
 // Writes the model in memory to saveFileName, replacing the old file only
 // once the new one is complete on disk. 1 on success; 0 with the message in

@@ -14,6 +14,15 @@ bool number(std::string_view text, int& value) {
     return !text.empty() && error == std::errc() && stop == end;
 }
 
+// The number (from 1) of the item the name names, 0 when none does. An item
+// without a name has an empty one, which no word names.
+int namedItem(const std::vector<std::string>& names, std::string_view name) {
+    int found = 0;
+    for (size_t i = 0; !name.empty() && i < names.size(); ++i)
+        if (names[i] == name) found = static_cast<int>(i + 1);
+    return found;
+}
+
 std::string plural(int count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
@@ -25,8 +34,7 @@ bool resolveAnswer(std::string_view question, std::string_view answer, const Mod
     if (!question.empty() && question[0] == '@') question.remove_prefix(1);
     q = 0;
     if (!number(question, q)) {
-        for (size_t i = 0; i < names.questionNames.size(); ++i)
-            if (names.questionNames[i] == question) q = static_cast<int>(i + 1);
+        q = namedItem(names.questionNames, question);
         if (q == 0) {
             problem = "no question is named @" + std::string(question);
             return false;
@@ -38,10 +46,8 @@ bool resolveAnswer(std::string_view question, std::string_view answer, const Mod
     }
     a = 0;
     if (!number(answer, a)) {
-        const std::vector<std::string>* answerNames =
-            q - 1 < static_cast<int>(names.answerNames.size()) ? &names.answerNames[q - 1] : nullptr;
-        for (size_t i = 0; answerNames != nullptr && i < answerNames->size(); ++i)
-            if ((*answerNames)[i] == answer) a = static_cast<int>(i + 1);
+        if (q - 1 < static_cast<int>(names.answerNames.size()))
+            a = namedItem(names.answerNames[q - 1], answer);
         if (a == 0) {
             problem = "question " + std::to_string(q) + " has no answer named " + std::string(answer);
             return false;
@@ -59,8 +65,7 @@ bool resolveDecision(std::string_view decision, const ModelTextInfo& names, int&
     d = 0;
     if (!decision.empty() && decision[0] == '@') {
         const std::string_view name = decision.substr(1);
-        for (size_t i = 0; i < names.decisionNames.size(); ++i)
-            if (names.decisionNames[i] == name) d = static_cast<int>(i + 1);
+        d = namedItem(names.decisionNames, name);
         if (d == 0) problem = "no decision is named " + std::string(decision);
         return d != 0;
     }

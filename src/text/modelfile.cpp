@@ -24,15 +24,14 @@ bool readModelFile(const std::string& fileName, ModelTextInfo& info, std::string
         problem = errorText;
         return false;
     }
+    // An .rkb file names nothing, so it leaves the names empty: a name per
+    // answer would cost more than the model itself on a file of many answers.
     if (looksLikeRkb(fileName, bytes)) {
-        if (readKnowledgeBase(fileName.c_str()) == 0) {
+        if (readKnowledgeBaseBytes(bytes.data, bytes.size) == 0) {
             problem = errorText;
             return false;
         }
         info = ModelTextInfo{};
-        info.decisionNames.resize(decisionCount);
-        info.questionNames.resize(questionCount);
-        for (int q = 0; q < questionCount; ++q) info.answerNames.emplace_back(questions[q].answerCount);
         return true;
     }
     KnowledgeBase model;

@@ -21,8 +21,10 @@ struct TextPosition {
 };
 
 // What the text said beyond the model itself: the short names (empty where
-// an item has none), the line of each rule and where each byte of each rule
-// text came from, for messages.
+// an item has none, and none at all for a model read from an .rkb file), the
+// line of each rule and where each byte of each rule text came from, for
+// messages. A list of names may be shorter than the list of items it names:
+// the items past its end have no name.
 struct ModelTextInfo {
     std::vector<std::string> decisionNames;
     std::vector<std::string> questionNames;

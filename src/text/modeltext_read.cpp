@@ -1,8 +1,10 @@
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "kb/blocks.h"
@@ -18,33 +20,37 @@ constexpr size_t kMaxCount = 32767;
 constexpr size_t kMaxTextLength = 32667;
 
 // One line of a text as written: its line number, the column it starts at
-// and its encoded characters.
+// and its encoded characters, in the text being read.
 struct ValueLine {
     int line;
     int column;
-    std::string encoded;
+    std::string_view encoded;
 };
 
 // A text as written: its key's line, then the encoded lines it is made of.
+// A text's lines follow each other in the file, so they are a run of the
+// reader's lines: a file of many short texts then costs little beyond itself.
 struct Value {
     int line = 0;
-    std::vector<ValueLine> lines;
+    uint32_t firstLine = 0;
+    uint32_t lineCount = 0;
 };
 
+// Names are views of the text being read.
 struct AnswerEntry {
-    std::string name;
+    std::string_view name;
     Value text;
 };
 
 struct QuestionEntry {
-    std::string name;
+    std::string_view name;
     Value text;
     std::optional<Value> why;
     std::vector<AnswerEntry> answers;
 };
 
 struct Entry {
-    std::string name;
+    std::string_view name;
     Value text;
     std::optional<Value> why;
 };
@@ -52,10 +58,10 @@ struct Entry {
 enum class Owner { None, Question, Rule };
 
 struct KeyLine {
-    std::string keyword;
+    std::string_view keyword;
     std::optional<long> number;
-    std::string name;
-    std::string rest;  // after the colon
+    std::string_view name;
+    std::string_view rest;  // after the colon
     int restColumn = 0;
 };
 
@@ -99,9 +105,11 @@ private:
     std::optional<Value> context_;
     std::vector<Entry> decisions_;
     std::vector<QuestionEntry> questions_;
+    std::unordered_set<std::string_view> answerNames_;  // of the last question
     std::vector<Entry> rules_;
     std::map<std::string, NamedItem, std::less<>> names_;
     Owner owner_ = Owner::None;
+    std::vector<ValueLine> lines_;
     Value* openBlock_ = nullptr;
     int lineColumn_ = 1;  // where the current line starts, without its indentation
     std::vector<std::vector<TextPosition>> rulePositions_;
@@ -140,9 +148,9 @@ bool TextReader::readLine(std::string_view raw) {
             return fail(lineNumber_, "a '|' line must follow a line that ends in ':' (such as 'context:')");
         std::string_view content = line.substr(1);
         if (!content.empty() && content.front() == ' ') content.remove_prefix(1);
-        openBlock_->lines.push_back({lineNumber_,
-                                     lineColumn_ + static_cast<int>(content.data() - line.data()),
-                                     std::string(content)});
+        if (openBlock_->lineCount++ == 0) openBlock_->firstLine = static_cast<uint32_t>(lines_.size());
+        lines_.push_back(
+            {lineNumber_, lineColumn_ + static_cast<int>(content.data() - line.data()), content});
         return true;
     }
     openBlock_ = nullptr;
@@ -154,7 +162,7 @@ bool TextReader::readLine(std::string_view raw) {
 bool TextReader::readKeyLine(std::string_view line, KeyLine& key) {
     size_t at = 0;
     while (at < line.size() && line[at] >= 'a' && line[at] <= 'z') ++at;
-    key.keyword = std::string(line.substr(0, at));
+    key.keyword = line.substr(0, at);
     auto skipBlanks = [&] {
         while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     };
@@ -173,7 +181,7 @@ bool TextReader::readKeyLine(std::string_view line, KeyLine& key) {
         if (at >= line.size() || !isNameStart(line[at]))
             return fail(lineNumber_, "a name begins with a letter or '_' after '@'");
         while (at < line.size() && isNameCharacter(line[at])) ++at;
-        key.name = std::string(line.substr(start, at - start));
+        key.name = line.substr(start, at - start);
         skipBlanks();
     }
     static const char* const kKeywords[] = {"context", "decision", "question", "answer", "why", "rule"};
@@ -185,7 +193,7 @@ bool TextReader::readKeyLine(std::string_view line, KeyLine& key) {
                     "(or a '|' line, a '#' comment)");
     std::string_view rest = line.substr(at + 1);
     if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    key.rest = std::string(rest);
+    key.rest = rest;
     key.restColumn = lineColumn_ + static_cast<int>(rest.data() - line.data());
     return true;
 }
@@ -196,7 +204,9 @@ bool TextReader::takeValue(const KeyLine& key, Value& value) {
     if (key.rest.empty()) {
         openBlock_ = &value;
     } else {
-        value.lines.push_back({lineNumber_, key.restColumn, key.rest});
+        value.firstLine = static_cast<uint32_t>(lines_.size());
+        value.lineCount = 1;
+        lines_.push_back({lineNumber_, key.restColumn, key.rest});
     }
     return true;
 }
@@ -211,9 +221,10 @@ bool TextReader::keyNumber(const KeyLine& key, size_t expected, const char* what
 
 bool TextReader::nameOnce(const KeyLine& key, bool isQuestion, int index) {
     if (key.name.empty()) return true;
-    const auto [found, added] = names_.try_emplace(key.name, NamedItem{isQuestion, index, lineNumber_});
+    const auto [found, added] =
+        names_.try_emplace(std::string(key.name), NamedItem{isQuestion, index, lineNumber_});
     if (!added)
-        return fail(lineNumber_, "the name @" + key.name + " is already used on line " +
+        return fail(lineNumber_, "the name @" + std::string(key.name) + " is already used on line " +
                                      std::to_string(found->second.line));
     return true;
 }
@@ -221,7 +232,7 @@ bool TextReader::nameOnce(const KeyLine& key, bool isQuestion, int index) {
 bool TextReader::readEntry(const KeyLine& key) {
     const bool plainKey = key.keyword == "context" || key.keyword == "why";
     if (plainKey && (key.number || !key.name.empty()))
-        return fail(lineNumber_, "'" + key.keyword + "' takes no number and no name");
+        return fail(lineNumber_, "'" + std::string(key.keyword) + "' takes no number and no name");
     if (key.keyword == "context") {
         if (context_)
             return fail(lineNumber_,
@@ -240,6 +251,7 @@ bool TextReader::readEntry(const KeyLine& key) {
         if (!keyNumber(key, questions_.size() + 1, "question")) return false;
         if (!nameOnce(key, true, static_cast<int>(questions_.size()))) return false;
         owner_ = Owner::Question;
+        answerNames_.clear();
         questions_.push_back(QuestionEntry{key.name, {}, {}, {}});
         return takeValue(key, questions_.back().text);
     }
@@ -247,9 +259,9 @@ bool TextReader::readEntry(const KeyLine& key) {
         if (owner_ != Owner::Question) return fail(lineNumber_, "an answer belongs after its question");
         QuestionEntry& question = questions_.back();
         if (!keyNumber(key, question.answers.size() + 1, "answer")) return false;
-        for (const AnswerEntry& answer : question.answers)
-            if (!key.name.empty() && answer.name == key.name)
-                return fail(lineNumber_, "the question has an answer named @" + key.name + " already");
+        if (!key.name.empty() && !answerNames_.insert(key.name).second)
+            return fail(lineNumber_,
+                        "the question has an answer named @" + std::string(key.name) + " already");
         question.answers.push_back(AnswerEntry{key.name, {}});
         return takeValue(key, question.answers.back().text);
     }
@@ -268,6 +280,16 @@ bool TextReader::readEntry(const KeyLine& key) {
     owner_ = Owner::Rule;
     rules_.push_back(Entry{});
     return takeValue(key, rules_.back().text);
+}
+
+// Texts are kept as an .rkb file's reader keeps them: empty ones share one,
+// and only a rule text has room to grow in place.
+char* storedText(const std::string& bytes, TextKind kind) {
+    if (bytes.empty()) return sharedEmptyText();
+    if (kind == TextKind::Rule) return newText(bytes.c_str());
+    auto* block = static_cast<char*>(allocBlock(1, static_cast<int32_t>(bytes.size() + 1)));
+    std::memcpy(block, bytes.data(), bytes.size());
+    return block;
 }
 
 std::optional<std::string> TextReader::reference(std::string_view name, std::string_view answer, bool bare,
@@ -313,7 +335,8 @@ bool TextReader::decode(const Value& value, TextKind kind, char*& text,
                                           std::string& problem) {
         return reference(name, answer, bare, problem);
     };
-    for (const ValueLine& line : value.lines) {
+    for (uint32_t i = 0; i < value.lineCount; ++i) {
+        const ValueLine& line = lines_[value.firstLine + i];
         if (!first) {
             bytes += "\r\n";
             if (positions != nullptr) positions->resize(bytes.size(), TextPosition{line.line, line.column});
@@ -329,7 +352,7 @@ bool TextReader::decode(const Value& value, TextKind kind, char*& text,
     if (bytes.size() > kMaxTextLength)
         return fail(value.line, "the text is too long: " + std::to_string(bytes.size()) +
                                     " bytes, at most 32667 fit a model file");
-    text = newText(bytes.c_str());
+    text = storedText(bytes, kind);
     return true;
 }
 
@@ -376,11 +399,13 @@ bool TextReader::read(KnowledgeBase& model, ModelTextInfo& info, std::string& pr
     }
     model = built;
     info = ModelTextInfo{};
-    for (const Entry& d : decisions_) info.decisionNames.push_back(d.name);
+    for (const Entry& d : decisions_) info.decisionNames.emplace_back(d.name);
     for (const QuestionEntry& q : questions_) {
-        info.questionNames.push_back(q.name);
-        info.answerNames.emplace_back();
-        for (const AnswerEntry& a : q.answers) info.answerNames.back().push_back(a.name);
+        info.questionNames.emplace_back(q.name);
+        std::vector<std::string>& answerNames = info.answerNames.emplace_back();
+        size_t named = q.answers.size();
+        while (named > 0 && q.answers[named - 1].name.empty()) --named;
+        for (size_t a = 0; a < named; ++a) answerNames.emplace_back(q.answers[a].name);
     }
     for (const Entry& r : rules_) info.ruleLines.push_back(r.text.line);
     info.rulePositions = std::move(rulePositions_);
