@@ -77,5 +77,14 @@ TEST_F(SuiteCliTest, MistakesInTheSuiteAreAWrongCall) {
     EXPECT_NE(run.out.find("case 'a': answer 7:1: question 7: the model has 3 questions"), std::string::npos);
 }
 
+// The umbrella model names nothing: a bare at sign must not take its last question or decision.
+TEST_F(SuiteCliTest, AnAtSignWithoutANameNamesNothing) {
+    const CliRun run = runCli({"test", suite("model: umbrella.rkb\ncase: a\n  answers: @=1\n"
+                                             "case: b\n  answers: 1:1\n  expect: @\n")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("case 'a': answer @:1: no question is named @\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("case 'b': expect @: no decision is named @\n"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace infero::testing
