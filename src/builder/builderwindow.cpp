@@ -127,7 +127,7 @@ BuilderWindow::BuilderWindow(QWidget* owner) : TemplateDialog("BUILDER_NEW_MESS"
     connect(redo, &QShortcut::activated, this, [this] { undoOrRedo(false); });
     nameForAssistiveTechnology();
     placeOnScreen();
-    open();
+    openOnContextPage();
     setRuleRefreshListener(refreshOpenBuilder);
 }
 
@@ -174,7 +174,7 @@ bool BuilderWindow::event(QEvent* event) {
     return TemplateDialog::event(event);
 }
 
-void BuilderWindow::open() {
+void BuilderWindow::openOnContextPage() {
     setChecked(this, ID_PAGE_CONTEXT, true);
     showGroupsOf(BuilderPage::Context);
     if (contextText != nullptr) fill(ID_CONTEXT_TEXT, contextText);

@@ -42,7 +42,7 @@ protected:
 
 private:
     // The window and its navigation (builderwindow.cpp).
-    void open();
+    void openOnContextPage();
     void nameForAssistiveTechnology();
     void placeOnScreen();
     void switchPage(BuilderPage page);
