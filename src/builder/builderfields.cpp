@@ -37,8 +37,8 @@ void BuilderWindow::fill(int id, const char* modelText) {
     showNotice();
 }
 
-QByteArray BuilderWindow::fieldText(int id) const {
-    return toModelText(controlText(const_cast<BuilderWindow*>(this), id));
+QByteArray BuilderWindow::fieldText(int id) {
+    return toModelText(controlText(this, id));
 }
 
 void BuilderWindow::storeField(int id, char*& target) {
@@ -52,7 +52,7 @@ void BuilderWindow::storeField(int id, char*& target) {
 void BuilderWindow::userChanged(int id) {
     if (!isTextField(id)) return;
     edited_.insert(id);
-    modelEdited();
+    markModelChanged();
     checkWhatAFieldKeeps(id);
     if (id == ID_RULE_IF || id == ID_RULE_THEN) showRuleStatus();
 }

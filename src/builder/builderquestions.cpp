@@ -77,9 +77,7 @@ void BuilderWindow::editAnswerCommand() {
     const QByteArray answer = toModelText(text, &lossless);
     record(replaceAnswer(currentQuestion_, static_cast<int16_t>(row), std::string(answer.constData())));
     list->item(row)->setText(answerLine(row + 1, questions[currentQuestion_].answers[row]));
-    if (!lossless)
-        notices_[ID_ANSWERS] = QString("Answer saved with \"?\" for: %1").arg(unencodableCharacters(text));
-    showNotice();
+    noteAnswerLosses(text, lossless);
 }
 
 void BuilderWindow::addAnswerCommand() {
@@ -93,8 +91,13 @@ void BuilderWindow::addAnswerCommand() {
     if (refuseFullList(edit.has_value(), "answers")) return;
     record(std::move(edit));
     fillAnswers();
+    noteAnswerLosses(text, lossless);
+}
+
+// An answer is stored at once: what Windows-1252 could not hold is named under the list.
+void BuilderWindow::noteAnswerLosses(const QString& typed, bool lossless) {
     if (!lossless)
-        notices_[ID_ANSWERS] = QString("Answer saved with \"?\" for: %1").arg(unencodableCharacters(text));
+        notices_[ID_ANSWERS] = QString("Answer saved with \"?\" for: %1").arg(unencodableCharacters(typed));
     showNotice();
 }
 

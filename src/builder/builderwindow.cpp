@@ -174,18 +174,12 @@ bool BuilderWindow::event(QEvent* event) {
     return TemplateDialog::event(event);
 }
 
+// On the Context page, each record page at its list's first record.
 void BuilderWindow::openOnContextPage() {
     setChecked(this, ID_PAGE_CONTEXT, true);
     showGroupsOf(BuilderPage::Context);
-    if (contextText != nullptr) fill(ID_CONTEXT_TEXT, contextText);
-    currentDecision_ = 0;
-    if (decisionCount > 0) showDecision();
-    currentQuestion_ = 0;
-    if (questionCount > 0) showQuestion();
-    currentRule_ = 0;
-    if (ruleCount > 0 && rules[0].text != nullptr) showRule();
+    fillEveryPage();
     numberEdited_.fill(false);
-    builderPage_ = BuilderPage::Context;
 }
 
 bool BuilderWindow::command(int id) {
@@ -407,8 +401,8 @@ void BuilderWindow::setNumberBox(int number) {
     setControlText(this, ID_NUMBER_BOX, QString::number(number));
 }
 
-void BuilderWindow::checkDisplay() const {
-    setChecked(const_cast<BuilderWindow*>(this), ID_DISPLAY, true);
+void BuilderWindow::checkDisplay() {
+    setChecked(this, ID_DISPLAY, true);
 }
 
 int16_t& BuilderWindow::current(BuilderPage page) {
@@ -453,7 +447,7 @@ void BuilderWindow::undoOrRedo(bool undo) {
     if (undo ? !history_.canUndo() : !history_.canRedo()) return;
     storeEdits();
     const RecordEdit* edit = undo ? history_.undo() : history_.redo();
-    modelEdited();
+    markModelChanged();
     const BuilderPage page = edit->page == RecordKind::Decision   ? BuilderPage::Decisions
                              : edit->page == RecordKind::Question ? BuilderPage::Questions
                                                                   : BuilderPage::Rules;
@@ -477,11 +471,6 @@ void BuilderWindow::fillEveryPage() {
 void BuilderWindow::record(std::optional<RecordEdit> edit) {
     if (!edit) return;
     history_.record(std::move(*edit));
-    modelEdited();
-}
-
-// Any change to the model: the listing no longer shows it.
-void BuilderWindow::modelEdited() {
     markModelChanged();
 }
 

@@ -53,25 +53,25 @@ private:
     void display(BuilderPage page);
     void step(BuilderPage page, int by);
     void setNumberBox(int number);
-    void checkDisplay() const;
+    void checkDisplay();
     int16_t& current(BuilderPage page);
     bool& numberEdited(BuilderPage page);
     void showRecord(BuilderPage page);
     void fillEveryPage();
     void undoOrRedo(bool undo);
     void record(std::optional<RecordEdit> edit);
-    void modelEdited();
 
     // The fields (builderfields.cpp).
     void fill(int id, const char* modelText);
-    QByteArray fieldText(int id) const;
+    QByteArray fieldText(int id);
     bool edited(int id) const { return edited_.count(id) > 0; }
     void storeField(int id, char*& target);
     void userChanged(int id);
     void checkWhatAFieldKeeps(int id);
     void showNotice();
+    void noteAnswerLosses(const QString& typed, bool lossless);
 
-    // The pages (buildercontext.cpp, builderdecisions.cpp, builderquestions.cpp, builderrules.cpp).
+    // The record pages (builderdecisions.cpp, builderquestions.cpp, builderrules.cpp).
     void showDecision();
     void insertDecisionCommand();
     void deleteDecisionCommand();
