@@ -80,6 +80,23 @@ void keepOneRecord(RecordEdit& edit, RecordKind kind) {
     if (recordCount(kind) == 0) perform(edit, inserted(kind, 0, {}));
 }
 
+using Renumbering = void (*)(int16_t first, int16_t direction, std::vector<RuleTextChange>* changes);
+
+// The references are renumbered while the count is that of the records left,
+// also when none are left: the deleted number's references become «d?» or
+// «q?», and no other number moves onto it, not even that of the empty record
+// that then takes the last one's place.
+RecordEdit deleteReferenced(RecordKind kind, int16_t current, Renumbering renumber) {
+    RecordEdit edit = startEdit(kind, current);
+    perform(edit, removed(kind, current));
+    std::vector<RuleTextChange> rewritten;
+    renumber(static_cast<int16_t>(current + 2), -1, &rewritten);
+    keepRenumbering(edit, rewritten);
+    keepOneRecord(edit, kind);
+    edit.shownAfter = 0;
+    return edit;
+}
+
 }  // namespace
 
 std::optional<RecordEdit> insertDecision(int16_t current, bool beforeCurrent) {
@@ -93,35 +110,16 @@ std::optional<RecordEdit> insertDecision(int16_t current, bool beforeCurrent) {
     return edit;
 }
 
-// The references are renumbered while the count is that of the records left,
-// also when none are left: the deleted number's references become «d?» and
-// no other number moves onto it.
 RecordEdit deleteDecision(int16_t current) {
-    RecordEdit edit = startEdit(RecordKind::Decision, current);
-    perform(edit, removed(RecordKind::Decision, current));
-    std::vector<RuleTextChange> rewritten;
-    renumberDecisions(static_cast<int16_t>(current + 2), -1, &rewritten);
-    keepRenumbering(edit, rewritten);
-    keepOneRecord(edit, RecordKind::Decision);
-    edit.shownAfter = 0;
-    return edit;
+    return deleteReferenced(RecordKind::Decision, current, renumberDecisions);
 }
 
 std::optional<RecordEdit> addQuestion(int16_t current) {
     return appendEmpty(RecordKind::Question, current);
 }
 
-// As with decisions: deleting the only question marks its references «q?»,
-// so that none of them names the empty question that takes its place.
 RecordEdit deleteQuestion(int16_t current) {
-    RecordEdit edit = startEdit(RecordKind::Question, current);
-    perform(edit, removed(RecordKind::Question, current));
-    std::vector<RuleTextChange> rewritten;
-    renumberQuestions(static_cast<int16_t>(current + 2), -1, &rewritten);
-    keepRenumbering(edit, rewritten);
-    keepOneRecord(edit, RecordKind::Question);
-    edit.shownAfter = 0;
-    return edit;
+    return deleteReferenced(RecordKind::Question, current, renumberQuestions);
 }
 
 std::optional<RecordEdit> addRule(int16_t current) {
@@ -197,11 +195,6 @@ const RecordEdit* EditHistory::redo() {
     undone_.pop_back();
     redoRecordEdit(done_.back());
     return &done_.back();
-}
-
-void EditHistory::clear() {
-    done_.clear();
-    undone_.clear();
 }
 
 }  // namespace infero

@@ -63,7 +63,6 @@ public:
     const RecordEdit* redo();
     bool canUndo() const { return !done_.empty(); }
     bool canRedo() const { return !undone_.empty(); }
-    void clear();
 
 private:
     std::vector<RecordEdit> done_;
