@@ -1,6 +1,5 @@
 #include "reports/cgikb.h"
 
-#include <cstring>
 #include <string>
 
 #include "kb/filebytes.h"
@@ -10,40 +9,30 @@ namespace infero {
 
 namespace {
 
-constexpr size_t kPieceSize = 1 << 16;
-
-// Hands the export's text to the file in pieces, so that memory stays small
-// however large the model. The file is a text file of the desktop it came
-// from: every line feed, also the one of a stored CR LF, goes out as CR LF.
+// Hands the export's text to the file as it is made; the sink gathers it into
+// large writes, so that memory stays small however large the model. The file
+// is a text file of the desktop it came from: every line feed, also the one
+// of a stored CR LF, goes out as CR LF.
 class ExportText {
 public:
     explicit ExportText(FileSink& sink) : sink_(sink) {}
 
     ExportText& operator<<(const char* text) {
         if (text == nullptr) return *this;
+        converted_.clear();
         for (const char* c = text; *c != '\0'; ++c) {
-            if (*c == '\n') pending_ += '\r';
-            pending_ += *c;
+            if (*c == '\n') converted_ += '\r';
+            converted_ += *c;
         }
-        if (pending_.size() >= kPieceSize) spill();
+        sink_.append(converted_);
         return *this;
     }
     ExportText& operator<<(const std::string& text) { return *this << text.c_str(); }
     ExportText& operator<<(int count) { return *this << std::to_string(count); }
 
-    bool finish() {
-        spill();
-        return sink_.flush();
-    }
-
 private:
-    void spill() {
-        sink_.append(pending_);
-        pending_.clear();
-    }
-
     FileSink& sink_;
-    std::string pending_;
+    std::string converted_;
 };
 
 // Null texts are written as empty ones.
@@ -104,7 +93,7 @@ bool writeCgikb(FileSink& sink) {
     out << "\n";
     appendQuestions(out);
     appendRules(out);
-    return out.finish();
+    return sink.flush();
 }
 
 }  // namespace
