@@ -21,6 +21,26 @@ std::string shown(const char* text) {
 
 }  // namespace
 
+void typeInto(QWidget* field, const QString& typed) {
+    field->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->selectAll();
+        if (typed.isEmpty()) {
+            QTest::keyClick(line, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(line, typed);
+        }
+    }
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(field)) {
+        edit->selectAll();
+        if (typed.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Delete);
+        } else {
+            edit->insertPlainText(typed);
+        }
+    }
+}
+
 void BuilderTest::TearDown() {
     if (builder) delete builder.data();
     ModelTest::TearDown();
@@ -43,23 +63,7 @@ void BuilderTest::click(int id) {
 void BuilderTest::type(int id, const QString& typed) {
     QWidget* control = controlById(builder, id);
     ASSERT_NE(control, nullptr) << id;
-    control->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        line->selectAll();
-        if (typed.isEmpty()) {
-            QTest::keyClick(line, Qt::Key_Delete);
-        } else {
-            QTest::keyClicks(line, typed);
-        }
-    }
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
-        edit->selectAll();
-        if (typed.isEmpty()) {
-            QTest::keyClick(edit, Qt::Key_Delete);
-        } else {
-            edit->insertPlainText(typed);
-        }
-    }
+    typeInto(control, typed);
 }
 
 QString BuilderTest::text(int id) {

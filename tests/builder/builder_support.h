@@ -17,6 +17,10 @@
 
 namespace infero::testing {
 
+// Replaces the field's text as typing would: selects all, then types (an
+// empty text: Delete).
+void typeInto(QWidget* field, const QString& text);
+
 class BuilderTest : public ModelTest {
 protected:
     void TearDown() override;

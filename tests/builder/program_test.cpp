@@ -6,12 +6,12 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "builder/builderids.h"
 #include "builder/builderwindow.h"
+#include "builder_support.h"
 #include "engine/trail.h"
 #include "kb/kbfile.h"
 #include "kb/model.h"
@@ -34,18 +34,7 @@ protected:
     }
     QWidget* builder() { return builderWindow.data(); }
     void click(int id) { clickControl(builder(), id); }
-    void type(int id, const QString& text) {
-        QWidget* control = controlById(builder(), id);
-        control->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(control)) {
-            line->selectAll();
-            QTest::keyClicks(line, text);
-            return;
-        }
-        auto* edit = qobject_cast<QPlainTextEdit*>(control);
-        edit->selectAll();
-        edit->insertPlainText(text);
-    }
+    void type(int id, const QString& text) { typeInto(controlById(builder(), id), text); }
     // Adds an answer through the Answer dialog.
     void addAnswer(const QString& answer) {
         Script script;
