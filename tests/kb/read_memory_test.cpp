@@ -3,9 +3,8 @@
 // stays.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "kb/kbfile.h"
 #include "kb/model.h"
 #include "kbfile_helpers.h"
+#include "support/address_space.h"
 #include "support/model_fixture.h"
 #include "support/sanitizer.h"
 
@@ -59,13 +59,7 @@ TEST_F(ReadMemoryTest, EmptyTextsDoNotCostABlockEach) {
 [[noreturn]] void readUnderAddressSpaceLimit(const std::string& path, rlim_t headroom) {
     testing::installTestModel(
         {.context = "the model we had", .decisions = {"D"}, .questions = {}, .rules = {}});
-    unsigned long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::_Exit(2);
-    std::fclose(statm);
-    const rlim_t bytes = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
-    const rlimit limit{bytes, bytes};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+    testing::limitAddressSpaceAbove(headroom);
     const bool refused = readKnowledgeBase(path.c_str()) == 0 &&
                          std::strcmp(errorText, "There is not enough memory to hold this model!") == 0;
     const bool kept = std::strcmp(contextText, "the model we had") == 0 && decisionCount == 1;
