@@ -118,6 +118,9 @@ BuilderWindow::BuilderWindow(QWidget* owner) : TemplateDialog("BUILDER_NEW_MESS"
         setTextLimit(this, id, kMaxStoredText);
     setTextLimit(this, ID_RULE_THEN, 99);
     setTextLimit(this, ID_NUMBER_BOX, 9);
+    // Tab goes on to the next control from a field of several lines too, as
+    // it does in any dialog: a keyboard user is never caught in a field.
+    for (auto* field : findChildren<QPlainTextEdit*>()) field->setTabChangesFocus(true);
     for (int id : {ID_CONTEXT_TEXT, ID_DECISION_TEXT, ID_QUESTION_TEXT, ID_QUESTION_WHY, ID_RULE_IF,
                    ID_RULE_THEN, ID_RULE_WHY, ID_NUMBER_BOX, ID_ANSWERS})
         controlById(this, id)->installEventFilter(this);

@@ -203,6 +203,17 @@ TEST_F(NavigationTest, EscapeAndEnterDoNothingAndACloseRequestStoresAndCloses) {
     EXPECT_STREQ(questions[0].text, "Very quiet?");
 }
 
+TEST_F(NavigationTest, TabLeavesAFieldOfSeveralLinesForTheNextControl) {
+    showPage(ID_PAGE_RULES);
+    key(ID_RULE_IF, Qt::Key_Tab);
+    EXPECT_EQ(text(ID_RULE_IF), "q1a1");
+    EXPECT_TRUE(controlById(builder, ID_RULE_THEN)->hasFocus());
+    showPage(ID_PAGE_QUESTIONS);
+    key(ID_QUESTION_WHY, Qt::Key_Tab);
+    EXPECT_EQ(text(ID_QUESTION_WHY), "Noise matters.");
+    EXPECT_FALSE(controlById(builder, ID_QUESTION_WHY)->hasFocus());
+}
+
 TEST_F(NavigationTest, HelpOpensTheBuilderTopicAndFieldsAreNamedForScreenReaders) {
     click(ID_HELP);
     EXPECT_EQ(people.help.contexts, (std::vector<int>{2}));
