@@ -69,9 +69,13 @@ void BuilderWindow::showRuleStatus() {
     } else {
         status = lintStatus(currentRule_, joinRuleText(ifText, thenText));
     }
+    // The line holds one line of text under the IF field and keeps its
+    // place, whatever its text: the whole of it is its tool tip.
+    QWidget* line = controlById(this, ID_RULE_STATUS);
+    const QRect place = line->geometry();
     setControlText(this, ID_RULE_STATUS, status);
-    // The line holds one line of text; the whole of it is its tool tip.
-    controlById(this, ID_RULE_STATUS)->setToolTip(status);
+    line->setGeometry(place);
+    line->setToolTip(status);
 }
 
 void BuilderWindow::showRuleOnRequest(int16_t index) {

@@ -63,6 +63,15 @@ TEST_F(RulePageTest, TheStatusLineFollowsTheTyping) {
     EXPECT_EQ(rules[0].code, nullptr);
 }
 
+TEST_F(RulePageTest, ALongStatusStaysOnItsLineUnderTheIfField) {
+    open({{"IF q1a1 THEN D1", ""}});
+    QWidget* line = controlById(builder, ID_RULE_STATUS);
+    const QRect place = line->geometry();
+    type(ID_RULE_IF, "q1a1 and q1a2 and q1a1 and q1a2 and q1a1 and q1a2 xyzzy");
+    EXPECT_EQ(line->geometry(), place);
+    EXPECT_EQ(line->toolTip(), text(ID_RULE_STATUS));
+}
+
 TEST_F(RulePageTest, ThenNumbersWrapAsTheCompilerReadsThem) {
     open({{"IF q1a1 THEN D1", ""}});
     const std::vector<std::pair<const char*, const char*>> cases = {
