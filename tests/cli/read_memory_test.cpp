@@ -25,7 +25,7 @@ void appendText(std::string& bytes, const std::string& text) {
     bytes += text;
 }
 
-// 6.5 MB: questions with the most answers there may be, every answer empty.
+// Questions with the most answers there may be, every answer empty: 64 kB a question.
 std::string manyEmptyAnswersRkb(int questionCount) {
     std::string bytes = "DXAQINFERO";
     appendText(bytes, "context");
@@ -42,7 +42,7 @@ std::string manyEmptyAnswersRkb(int questionCount) {
     return bytes;
 }
 
-// 5.2 MB: the same in the text form, eight bytes an answer.
+// The same in the text form, eight bytes an answer: 256 kB a question.
 std::string manyEmptyAnswersText(int questionCount) {
     std::string text = "context: c\n";
     for (int q = 0; q < questionCount; ++q) {
