@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "kb/model.h"
@@ -101,22 +102,34 @@ private:
     int components_ = 0;
 };
 
-Components components;
+// The components of the model being consulted.
+Components consulted;
+
+// Outside a consultation the model may change between two calls.
+const Components& componentsNow(Components& scratch) {
+    if (consulted.built()) return consulted;
+    scratch.build();
+    return scratch;
+}
 
 }  // namespace
 
 bool needEachOther(int16_t a, int16_t b) {
-    if (!components.built()) components.build();
-    return components.same(a, b);
+    Components scratch;
+    return componentsNow(scratch).same(a, b);
 }
 
 bool onCircle(int16_t n) {
-    if (!components.built()) components.build();
-    return components.shared(n);
+    Components scratch;
+    return componentsNow(scratch).shared(n);
 }
 
-void forgetCircles() {
-    components.clear();
+void startCircles() {
+    consulted.build();
+}
+
+void stopCircles() {
+    consulted.clear();
 }
 
 }  // namespace infero

@@ -6,12 +6,13 @@
 
 namespace infero {
 
-// Whether decisions a and b need each other through the rules, directly or
-// not. Worked out once for the model of the consultation.
+// Whether decisions a and b need each other through the rules, directly or not.
 bool needEachOther(int16_t a, int16_t b);
 // Whether decision n needs itself through the rules.
 bool onCircle(int16_t n);
-// The model may have changed: what was worked out is dropped.
-void forgetCircles();
+// A consultation works the circles out once for its model when it starts
+// and drops them when it ends; outside one they are worked out at each call.
+void startCircles();
+void stopCircles();
 
 }  // namespace infero

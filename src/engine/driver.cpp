@@ -69,10 +69,10 @@ int16_t runConsultation() {
     int16_t result = validateModel();
     if (result == RESULT_OK) {
         startEstimateCache();
-        forgetCircles();
+        startCircles();
         forgetLeftOpen();
         result = proveEveryDecision();
-        forgetCircles();
+        stopCircles();
         stopEstimateCache();
         releaseRuleStack();
     }
