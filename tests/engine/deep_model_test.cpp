@@ -4,9 +4,6 @@
 
 #include <sys/resource.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 #include "engine/consultation.h"
@@ -14,6 +11,7 @@
 #include "engine/stackguard.h"
 #include "kb/model.h"
 #include "scripted_exchanges.h"
+#include "support/address_space.h"
 #include "support/sanitizer.h"
 
 namespace infero::testing {
@@ -100,17 +98,6 @@ TEST(StackBudgetTest, LargeStackBudgetHoldsForItsRunOnly) {
     EXPECT_GT(during, before);
     EXPECT_LT(during, size_t{64} << 20);
     EXPECT_EQ(engineStackBudget(), before);
-}
-
-// In a child: limits the address space to what is mapped now and headroom more.
-void limitAddressSpaceAbove(rlim_t headroom) {
-    unsigned long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::_Exit(2);
-    std::fclose(statm);
-    const rlim_t bytes = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
-    const rlimit limit{bytes, bytes};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
 }
 
 constexpr size_t kMiB = size_t{1} << 20;
