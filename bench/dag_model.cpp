@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <random>
 
 #include "bench_model.h"
+#include "draw.h"
 
 namespace infero {
 
@@ -11,18 +11,6 @@ constexpr int kRulesPerDecision = 5;
 constexpr int kAnswersPerQuestion = 4;
 constexpr int kLookAhead = 50;
 constexpr int kDeepestNesting = 3;
-
-// std::mt19937 gives the same numbers everywhere; the standard's
-// distributions do not, so the draws are made here.
-class Draw {
-public:
-    explicit Draw(uint32_t seed) : engine_(seed) {}
-    int below(int bound) { return static_cast<int>(engine_() % static_cast<uint32_t>(bound)); }
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    std::mt19937 engine_;
-};
 
 struct DagShape {
     int decisionCount;

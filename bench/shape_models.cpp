@@ -4,25 +4,13 @@
 // and a second DAG of the same description as dag-N drawn another way. Every
 // rule refers only to decisions further on, so none holds a circle.
 #include <algorithm>
-#include <random>
 
 #include "bench_model.h"
+#include "draw.h"
 
 namespace infero {
 
 namespace {
-
-// std::mt19937 gives the same numbers everywhere; the standard's
-// distributions do not, so the draws are made here.
-class Draw {
-public:
-    explicit Draw(uint32_t seed) : engine_(seed) {}
-    int below(int bound) { return static_cast<int>(engine_() % static_cast<uint32_t>(bound)); }
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    std::mt19937 engine_;
-};
 
 // What varies from shape to shape.
 struct ShapeRecipe {

@@ -22,17 +22,11 @@
 namespace infero::testing {
 namespace {
 
-class MainWindowTest : public ProgramTest {
+class MainWindowTest : public ProgramWithFakeBuilderTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        FakeBuilder::received.clear();
-        registerWindowOpener(ModelWindow::Builder, [](QWidget* owner) { return new FakeBuilder(owner); });
+        ProgramWithFakeBuilderTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-    }
-    void TearDown() override {
-        registerWindowOpener(ModelWindow::Builder, nullptr);
-        ProgramTest::TearDown();
     }
 
     QString path(const char* name) const { return folder.filePath(name); }

@@ -16,18 +16,8 @@
 namespace infero::testing {
 namespace {
 
-class QueryCommandTest : public ProgramTest {
+class QueryCommandTest : public ProgramWithFakeBuilderTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        FakeBuilder::received.clear();
-        registerWindowOpener(ModelWindow::Builder, [](QWidget* owner) { return new FakeBuilder(owner); });
-    }
-    void TearDown() override {
-        registerWindowOpener(ModelWindow::Builder, nullptr);
-        ProgramTest::TearDown();
-    }
-
     void install(std::vector<RuleSpec> ruleSpecs) {
         installTestModel({std::nullopt,
                           {"Take an umbrella", "Stay in"},

@@ -16,6 +16,7 @@
 #include "support/model_fixture.h"
 #include "ui/controls.h"
 #include "ui/messages.h"
+#include "ui/windows.h"
 
 namespace infero::testing {
 
@@ -53,6 +54,21 @@ protected:
     // The caption of the first window the user saw, the main window shown.
     QString firstModalCaption;
     bool mainWindowShownUnderIt = false;
+};
+
+// The program with the Builder's opener replaced by a FakeBuilder, whose
+// messages start empty.
+class ProgramWithFakeBuilderTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        FakeBuilder::received.clear();
+        registerWindowOpener(ModelWindow::Builder, [](QWidget* owner) { return new FakeBuilder(owner); });
+    }
+    void TearDown() override {
+        registerWindowOpener(ModelWindow::Builder, nullptr);
+        ProgramTest::TearDown();
+    }
 };
 
 }  // namespace infero::testing

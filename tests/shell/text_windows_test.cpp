@@ -20,18 +20,8 @@
 namespace infero::testing {
 namespace {
 
-class TextWindowsTest : public ProgramTest {
+class TextWindowsTest : public ProgramWithFakeBuilderTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        FakeBuilder::received.clear();
-        registerWindowOpener(ModelWindow::Builder, [](QWidget* owner) { return new FakeBuilder(owner); });
-    }
-    void TearDown() override {
-        registerWindowOpener(ModelWindow::Builder, nullptr);
-        ProgramTest::TearDown();
-    }
-
     void loadPetModel() {
         installTestModel(
             {"Choosing a pet",
