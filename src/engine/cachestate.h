@@ -36,6 +36,8 @@ struct CacheState {
     // a later markStale still goes through it to its readers.
     void dropValue(NodeId node);
     void forgetEverything();
+    // What a decided decision's nodes give stays, whatever its rules read.
+    bool isConstant(NodeId node) const;
 
 private:
     std::vector<NodeId> pending_;

@@ -32,8 +32,9 @@ int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
         case OnCircle::No:
             break;
     }
-    if (countsOneOnCircleOfRules(n)) {
-        cost = 1;
+    // Neither its settling nor its rules can change what a decided literal costs.
+    if (const int16_t known = decisionLiteralCostWithoutRules(n); known >= 0) {
+        cost = known;
         return RESULT_OK;
     }
     if (findDecisionCost(n, cost)) return RESULT_OK;

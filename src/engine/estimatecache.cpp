@@ -8,7 +8,6 @@
 #include "kb/model.h"
 
 namespace infero {
-
 namespace {
 
 CacheState cache;
@@ -70,7 +69,9 @@ void endValue(const CacheWork& work, NodeId node, ValueEntry& entry, int16_t val
     if (!cache.active) return;
     Conditions conditions;
     if (!endWork(work, conditions)) {
-        cache.entries.setPassThrough(node);
+        // An older result the node may still hold was not usable here, or
+        // it would not have been worked out again: it is dropped with it.
+        cache.entries.drop(node);
         return;
     }
     entry = {value, provedBy, conditions};
@@ -119,7 +120,7 @@ void noteQuestionAnswered(int16_t q) {
     repricing.repriceReaders(cache.graph.readersOfQuestion(q), fallen);
 }
 
-void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving) {
+void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving, int16_t costBefore) {
     if (!usable()) return;
     ++cache.epoch;
     noteOpen(n);
@@ -129,7 +130,8 @@ void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving) {
     // What the literal costs once no estimate of n runs. While one does, a
     // kept reader worked out from n being proved holds only inside it, so
     // what reads n goes stale as before.
-    const int16_t before = knownCostBefore(oldValue, oldProving);
+    const int16_t known = knownCostBefore(oldValue, oldProving);
+    const int16_t before = known >= 0 ? known : costBefore;
     const std::span<const NodeId> readers = cache.graph.readersOf(cache.graph.decisionCostNode(n));
     const int16_t after = decision.proving == 1  ? int16_t{1}
                           : decision.value != -1 ? int16_t{0}

@@ -36,7 +36,8 @@ void stopEstimateCache();
 void noteQuestionChanged(int16_t q);
 // Question q, unanswered until now, has its answer.
 void noteQuestionAnswered(int16_t q);
-void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving);
+// costBefore is what its literal cost before, when the caller knows it, else -1.
+void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving, int16_t costBefore = -1);
 
 // A mark of the consultation's state: the same mark later means nothing
 // changed in between. Outside a consultation nothing is known to stay.

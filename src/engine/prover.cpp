@@ -1,5 +1,6 @@
 #include "engine/prover.h"
 
+#include "engine/circles.h"
 #include "engine/consultation.h"
 #include "engine/estimatecache.h"
 #include "engine/evaluate.h"
@@ -38,8 +39,14 @@ void setProving(int16_t d, int16_t proving) {
     setDecisionState(d, decisions[d - 1].value, proving);
 }
 
-void setValue(int16_t n, int16_t value) {
-    setDecisionState(n, value, decisions[n - 1].proving);
+// A settling that just gave n a value in an unchanged state had its literal
+// at 0 already, unless n lies on a circle, where it counted one question.
+void setSettledValue(int16_t n, int16_t value, bool stateUnchanged) {
+    Decision& decision = decisions[n - 1];
+    const int16_t oldValue = decision.value;
+    decision.value = value;
+    const bool costWasNothing = stateUnchanged && oldValue == -1 && decision.proving == 0 && !onCircle(n);
+    noteDecisionChanged(n, oldValue, decision.proving, costWasNothing ? int16_t{0} : int16_t{-1});
 }
 
 void setReported(int16_t n) {
@@ -118,9 +125,10 @@ int16_t settleOpenDecisions() {
         reachedNew = false;
         for (int16_t n = nextDecisionToSettle(1); n != 0; n = nextDecisionToSettle(n + 1)) {
             int16_t v = -1;
+            const uint64_t mark = stateMark();
             if (int16_t result = settleDecision(n, v)) return result;
             if (v == -1) continue;
-            setValue(n, v);
+            setSettledValue(n, v, stateUnchangedSince(mark));
             if (decisions[n - 1].reported == 1) continue;
             if (v == 1) {
                 if (int16_t result = reportDecision(n)) return result;
@@ -163,9 +171,10 @@ int16_t askQuestion(int16_t q, int16_t a, int16_t thenDecision, int16_t& value) 
     reopenLeftOpen();
     appendQuestionEntry(q, given);
     int16_t settled = -1;
+    const uint64_t mark = stateMark();
     if (int16_t result = settleDecision(thenDecision, settled)) return result;
     if (settled == 1) {
-        setValue(thenDecision, 1);
+        setSettledValue(thenDecision, 1, stateUnchangedSince(mark));
         if (int16_t result = reportDecision(thenDecision)) return result;
     }
     if (int16_t result = settleOpenDecisions()) return result;

@@ -139,6 +139,8 @@ bool Repricing::literalCostNow(const Rule& rule, int k, int16_t& cost) {
         return true;
     }
     if (n < 1 || n > decisionCount) return false;
+    // Counts 1 only inside its own estimate; what is kept holds outside it.
+    if (decisions[n - 1].costing == 1) return false;
     const int16_t known = decisionLiteralCostWithoutRules(n);
     if (known >= 0) {
         cost = known;
