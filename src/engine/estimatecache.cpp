@@ -4,6 +4,7 @@
 
 #include "engine/cachestate.h"
 #include "engine/consultation.h"
+#include "engine/decidability.h"
 #include "engine/repricing.h"
 #include "kb/model.h"
 
@@ -12,9 +13,19 @@ namespace {
 
 CacheState cache;
 Repricing repricing;
+Decidability decidability;
 
 // The options are read by every estimate; the desktop program can change
 // them while a question waits.
+// A decision literal estimated while its settling gave -1 at once read
+// none of the rules that can now change that.
+void staleNewlyMarked() {
+    decidability.takeNewlyMarked([](int16_t n) {
+        cache.markStale(cache.graph.settlingNode(n));
+        cache.markStale(cache.graph.decisionCostNode(n));
+    });
+}
+
 bool usable() {
     if (!cache.active) return false;
     if (shortCircuit != cache.shortCircuit || depthOptimization != cache.depthOptimization) {
@@ -104,17 +115,21 @@ void startEstimateCache() {
 void stopEstimateCache() {
     cache = CacheState{};
     repricing = Repricing{};
+    decidability.clear();
 }
 
 void noteQuestionChanged(int16_t q) {
     if (!cache.active) return;
     ++cache.epoch;
+    decidability.clear();
     for (const NodeId reader : cache.graph.readersOfQuestion(q)) cache.markStale(reader);
 }
 
 void noteQuestionAnswered(int16_t q) {
     if (!usable()) return;
     ++cache.epoch;
+    decidability.questionAnswered(q);
+    staleNewlyMarked();
     FallenLiteral fallen;
     fallen.question = q;
     repricing.repriceReaders(cache.graph.readersOfQuestion(q), fallen);
@@ -125,6 +140,10 @@ void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving, int16_
     ++cache.epoch;
     noteOpen(n);
     const Decision& decision = decisions[n - 1];
+    if (oldValue == -1 && decision.value != -1) {
+        decidability.decisionGotValue(n);
+        staleNewlyMarked();
+    }
     cache.dropValue(cache.graph.settlingNode(n));
     cache.dropValue(cache.graph.decisionCostNode(n));
     // What the literal costs once no estimate of n runs. While one does, a
@@ -171,6 +190,22 @@ RulesOf::RulesOf(int16_t n) {
     last_ = scanned_.data() + scanned_.size();
 }
 
+// Built when first asked, once the circles of the model are known, and again
+// when Short Circuit was switched.
+bool decidabilityKnown() {
+    if (!usable() || depthOptimization != 1) return false;
+    if (!decidability.isBuiltFor(shortCircuit)) {
+        decidability.build(cache.graph, shortCircuit);
+        staleNewlyMarked();
+    }
+    // A settling evaluates the rules it finds deciding: room for one more on ruleStack.
+    return decidability.isUsable() && ruleStackTop + 2 < 2 * ruleCount;
+}
+
+bool settlesToNothing(int16_t n) {
+    return decidabilityKnown() && decidability.settlesToNothing(n);
+}
+
 int16_t nextDecisionToSettle(int32_t n) {
     if (!usable()) {
         for (int32_t d = n; d <= decisionCount; ++d)
@@ -178,7 +213,8 @@ int16_t nextDecisionToSettle(int32_t n) {
         return 0;
     }
     const bool knownCounts = ruleStackTop + cache.settling.stackNeed() < 2 * ruleCount;
-    return cache.settling.next(n, knownCounts);
+    const uint64_t* mayChange = decidabilityKnown() ? decidability.mayChange().data() : nullptr;
+    return cache.settling.next(n, knownCounts, mayChange);
 }
 
 bool findRangeCost(int16_t r, int16_t first, int16_t last, int16_t& cost) {

@@ -62,8 +62,12 @@ private:
 
 // The first decision from n on (n itself included) whose value is -1, that
 // is not being proved and whose settling is not known to give -1 whatever
-// the path; 0 when there is none. Only these can be settled by a pass.
+// the path or to give -1 and change nothing; 0 when there is none. Only these can be settled by a pass.
 int16_t nextDecisionToSettle(int32_t n);
+
+// With Decision Depth on: decision n's settling would give -1 and change
+// nothing, known from the answers and values alone.
+bool settlesToNothing(int16_t n);
 
 // One piece of work whose result may be kept: begun before it runs, ended
 // with whether the result can be kept (the epoch is not advanced, no outer

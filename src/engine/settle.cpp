@@ -99,7 +99,7 @@ int16_t settleDecision(int16_t n, int16_t& value) {
         value = decision.value;
         return RESULT_OK;
     }
-    if (leftOpen.has(n)) {
+    if (leftOpen.has(n) || settlesToNothing(n)) {
         value = -1;
         return RESULT_OK;
     }

@@ -48,14 +48,18 @@ void SettlingBits::frameClosed(int32_t index) {
     known.clear();
 }
 
-int16_t SettlingBits::next(int32_t n, bool knownCounts) const {
+int16_t SettlingBits::next(int32_t n, bool knownCounts, const uint64_t* mayChange) const {
     if (n > decisionCount_) return 0;
     size_t index = static_cast<size_t>(n - 1) / 64;
     const uint64_t everyOpen = knownCounts ? 0 : ~uint64_t{0};
-    uint64_t word = open_[index] & (unsettled_[index] | everyOpen) & (~uint64_t{0} << ((n - 1) % 64));
+    const auto candidates = [&](size_t i) {
+        const uint64_t word = open_[i] & (unsettled_[i] | everyOpen);
+        return mayChange != nullptr ? word & mayChange[i] : word;
+    };
+    uint64_t word = candidates(index) & (~uint64_t{0} << ((n - 1) % 64));
     while (word == 0) {
         if (++index >= open_.size()) return 0;
-        word = open_[index] & (unsettled_[index] | everyOpen);
+        word = candidates(index);
     }
     return static_cast<int16_t>(index * 64 + static_cast<size_t>(__builtin_ctzll(word)) + 1);
 }

@@ -30,7 +30,8 @@ public:
 
     // The first open decision from n on whose settling is not known to give
     // -1, or, when knownCounts is false, the first open one; 0 for none.
-    int16_t next(int32_t n, bool knownCounts) const;
+    // Only decisions whose bit is set in mayChange count, when it is given.
+    int16_t next(int32_t n, bool knownCounts, const uint64_t* mayChange) const;
 
 private:
     static void setBit(std::vector<uint64_t>& bits, int16_t n, bool on);
