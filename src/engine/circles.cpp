@@ -119,7 +119,10 @@ bool needEachOther(int16_t a, int16_t b) {
     return componentsNow(scratch).same(a, b);
 }
 
+// Asked for every decision literal an estimate meets: no scratch is made
+// while a consultation holds the components.
 bool onCircle(int16_t n) {
+    if (consulted.built()) return consulted.shared(n);
     Components scratch;
     return componentsNow(scratch).shared(n);
 }

@@ -96,6 +96,16 @@ int16_t knownCostBefore(int16_t oldValue, int16_t oldProving) {
     return oldValue != -1 ? int16_t{0} : int16_t{-1};
 }
 
+// What decision literal n cost by its kept estimate, read before the change
+// drops it; -1 when none is kept, or the one kept holds only inside an
+// estimate that runs.
+int16_t keptCostBefore(int16_t n) {
+    const NodeId node = cache.graph.decisionCostNode(n);
+    if (!cache.entries.isKept(node)) return -1;
+    const ValueEntry& entry = cache.entries.decisionCost(n);
+    return entry.conditions.frame.index < 0 ? entry.value : int16_t{-1};
+}
+
 }  // namespace
 
 void startEstimateCache() {
@@ -144,13 +154,16 @@ void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving, int16_
         decidability.decisionGotValue(n);
         staleNewlyMarked();
     }
+    const int16_t kept = keptCostBefore(n);
     cache.dropValue(cache.graph.settlingNode(n));
     cache.dropValue(cache.graph.decisionCostNode(n));
     // What the literal costs once no estimate of n runs. While one does, a
     // kept reader worked out from n being proved holds only inside it, so
-    // what reads n goes stale as before.
+    // what reads n goes stale as before. A literal that costs what it cost
+    // (a decision that needed a question starts being proved) changes
+    // nothing that reads it.
     const int16_t known = knownCostBefore(oldValue, oldProving);
-    const int16_t before = known >= 0 ? known : costBefore;
+    const int16_t before = known >= 0 ? known : costBefore >= 0 ? costBefore : kept;
     const std::span<const NodeId> readers = cache.graph.readersOf(cache.graph.decisionCostNode(n));
     const int16_t after = decision.proving == 1  ? int16_t{1}
                           : decision.value != -1 ? int16_t{0}

@@ -12,17 +12,6 @@ namespace infero {
 
 namespace {
 
-// With Short Circuit on, an operand that needed a question and needs none
-// now is evaluated by the estimate: known here only for a literal of the
-// answered question, or its negation. One that needed none before was
-// evaluated then, and did not decide its node.
-template <typename Operand>
-bool keepsPath(const Operand& operand, int16_t op) {
-    if (shortCircuit != 1 || !operand.fell) return true;
-    if (operand.value < 0) return false;
-    return !decides(op, operand.value);
-}
-
 // A literal of an answer the question does not have is an error once evaluated.
 bool answersExist(const Rule& rule, int16_t q) {
     if (q == 0) return true;
@@ -33,7 +22,47 @@ bool answersExist(const Rule& rule, int16_t q) {
     return true;
 }
 
+int8_t notOf(int8_t value) {
+    return value < 0 ? value : static_cast<int8_t>(1 - value);
+}
+
 }  // namespace
+
+// The estimate of an operator node with Short Circuit on evaluates an operand
+// that needs no question, the left one first; one that decides the operator
+// makes the node need nothing. An operand that needed none before was
+// evaluated then and did not decide; one that fell to 0 must be known now.
+bool Repricing::sumsOperands(int16_t op, const OperandNow& left, const OperandNow& right, bool& decided) {
+    decided = false;
+    if (shortCircuit != 1) return true;
+    for (const OperandNow* operand : {&left, &right}) {
+        if (operand->cost != 0) continue;
+        if (operand->value < 0) {
+            if (operand->fell) return false;
+            continue;
+        }
+        if (decides(op, operand->value)) {
+            decided = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+// What operator op over left and right evaluates to, when evaluating it
+// reads only answers and values known now, else -1. The cheaper operand is
+// evaluated first, the left one of two that cost the same; one that decides
+// the operator leaves the other unread.
+int8_t Repricing::valueOfOperator(int16_t op, const OperandNow& left, const OperandNow& right) {
+    const bool rightFirst = left.cost > right.cost;
+    const OperandNow& first = rightFirst ? right : left;
+    const OperandNow& other = rightFirst ? left : right;
+    if (!left.worked || !right.worked || first.value < 0) return -1;
+    if (decides(op, first.value)) return first.value;
+    if (other.value < 0) return -1;
+    return op == TOKEN_OR ? static_cast<int8_t>(first.value | other.value)
+                          : static_cast<int8_t>(first.value & other.value);
+}
 
 void Repricing::build(CacheState& cache) {
     cache_ = &cache;
@@ -68,6 +97,9 @@ bool Repricing::orderReaders(std::span<const NodeId> roots) {
             }
             const NodeId reader = readers[next++];
             if (!entries.holdsSomething(reader)) continue;
+            // A decision's estimate or settling not kept passes nothing on
+            // (see below): what reads it need not be ordered through it.
+            if (cache_->graph.kindOf(reader) != NodeKind::Rule && !entries.isKept(reader)) continue;
             if (isVisited(reader)) {
                 if (stateOf(reader) == Visit::OnPath) return false;
                 continue;
@@ -88,7 +120,9 @@ void Repricing::repriceReaders(std::span<const NodeId> roots, const FallenLitera
     }
     for (const NodeId root : roots) stateOf(root) = Visit::InputsChanged;
     for (const NodeId node : order_) {
-        if (stateOf(node) != Visit::InputsChanged || !cache.entries.holdsSomething(node)) continue;
+        const Visit state = stateOf(node);
+        stateOf(node) = Visit::WorkedOut;
+        if (state != Visit::InputsChanged || !cache.entries.holdsSomething(node)) continue;
         const bool isRule = cache.graph.kindOf(node) == NodeKind::Rule;
         if (!cache.entries.isKept(node)) {
             // A decision's estimate or settling not kept has no reader that
@@ -146,8 +180,10 @@ bool Repricing::literalCostNow(const Rule& rule, int k, int16_t& cost) {
         cost = known;
         return true;
     }
+    // A kept estimate this walk has still to work out again is not known yet.
+    const NodeId node = cache_->graph.decisionCostNode(n);
     const ValueEntry& entry = cache_->entries.decisionCost(n);
-    if (!cache_->entries.isKept(cache_->graph.decisionCostNode(n)) || entry.conditions.frame.index >= 0)
+    if (!cache_->entries.isKept(node) || entry.conditions.frame.index >= 0 || !isWorkedOut(node))
         return false;
     cost = entry.value;
     return true;
@@ -202,9 +238,9 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
             const int k = token - TOKEN_LITERAL;
             // Not known: only a kept range that holds it needs it.
             if (!literalCostNow(rule, k, now.cost)) continue;
+            if (now.cost == 0) now.value = literalValueNow(rule, k);
             if (fallen.is(rule, k)) {
                 now.fell = now.cost == 0;
-                if (now.fell) now.value = literalValueNow(rule, k);
                 lowered = true;
             } else if (now.cost == 0 && rule.litDecision[k] != 0 &&
                        decisions[rule.litDecision[k] - 1].value == -1) {
@@ -216,7 +252,10 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
             continue;
         }
         const bool binary = token != TOKEN_NOT;
-        now.proves = operands[i - 1].proves || (binary && operands[start[i - 1] - 1].proves);
+        const OperandNow& last = operands[i - 1];
+        const OperandNow* left = binary ? &operands[start[i - 1] - 1] : nullptr;
+        now.proves = last.proves || (binary && left->proves);
+        now.value = binary ? valueOfOperator(token, *left, last) : notOf(last.value);
         RangeEntry* entry = cache_->entries.range(r, start[i], i);
         if (entry == nullptr || cache_->frames.hasClosed(entry->conditions.frame)) continue;
         if (entry->conditions.frame.index >= 0) return Repriced::Failed;
@@ -228,23 +267,18 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
             if (shortCircuit == 1 && now.proves) return Repriced::Failed;
             continue;
         }
-        const OperandNow& last = operands[i - 1];
-        if (token == TOKEN_NOT) {
+        if (!binary) {
             if (!last.worked) return Repriced::Failed;
             now.cost = last.cost;
-            if (last.value >= 0) now.value = static_cast<int8_t>(1 - last.value);
         } else {
-            const OperandNow& left = operands[start[i - 1] - 1];
-            if (!left.worked || !last.worked || !keepsPath(left, token) || !keepsPath(last, token))
-                return Repriced::Failed;
-            now.cost = addCosts(left.cost, last.cost);
+            if (!left->worked || !last.worked) return Repriced::Failed;
+            bool decided = false;
+            if (!sumsOperands(token, *left, last, decided)) return Repriced::Failed;
+            now.cost = decided ? int16_t{0} : addCosts(left->cost, last.cost);
         }
-        if (now.cost == 0) {
-            // With Short Circuit on a part that needs no question is evaluated
-            // by the estimate of its node.
-            if (i < length - 1 && shortCircuit == 1 && now.value < 0) return Repriced::Failed;
-            now.fell = true;
-        }
+        // With Short Circuit on a part that needs no question is evaluated by
+        // the estimate of its node: the node sees what it evaluates to.
+        if (now.cost == 0) now.fell = true;
         if (now.cost != entry->cost) lowered = true;
     }
     for (int16_t i = 0; i < length; ++i)
@@ -265,6 +299,68 @@ bool Repricing::wholeRuleCostNow(int16_t r, int16_t& cost) {
     const RangeEntry* entry = cache_->entries.range(r, 0, static_cast<int16_t>(rule.codeLength - 1));
     if (entry == nullptr || entry->conditions.frame.index >= 0) return false;
     cost = entry->cost;
+    return true;
+}
+
+// Estimates rule r, of which nothing is kept, as estimating it would, from
+// the answers, the values and the kept estimates of decision literals that
+// this walk leaves as they are; keeps what that estimate keeps. False, with
+// nothing kept, where that would evaluate a part that proves or fails, or
+// needs the literal of a decision not known so.
+bool Repricing::estimateRuleNow(int16_t r, int16_t& cost) {
+    const Rule& rule = rules[r];
+    const int16_t length = rule.codeLength;
+    if (length < 2 || cache_->entries.holdsSomething(cache_->graph.ruleNode(r)) || !findOperandStarts(rule))
+        return false;
+    operands_.resize(static_cast<size_t>(length));
+    OperandNow* operands = operands_.data();
+    const int16_t* start = operandStart_.data();
+    for (int16_t i = 0; i < length; ++i) {
+        const int16_t token = rule.code[i];
+        OperandNow& now = operands[i];
+        now = {0, -1, false, false, false, nullptr};
+        if (token >= TOKEN_LITERAL) {
+            const int k = token - TOKEN_LITERAL;
+            if (!literalCostNow(rule, k, now.cost)) continue;
+            if (now.cost == 0) now.value = literalValueNow(rule, k);
+            now.worked = true;
+            continue;
+        }
+        const OperandNow& last = operands[i - 1];
+        if (token == TOKEN_NOT) {
+            now = {last.cost, notOf(last.value), last.worked, false, false, nullptr};
+            continue;
+        }
+        const OperandNow& left = operands[start[i - 1] - 1];
+        // The left operand is estimated first, the right one only where the
+        // left one leaves the node open.
+        if (!left.worked) return false;
+        bool decided = false;
+        if (!evaluatesFreely(token, left, decided)) return false;
+        if (!decided) {
+            if (!last.worked) return false;
+            if (!evaluatesFreely(token, last, decided)) return false;
+        }
+        now.cost = decided ? int16_t{0} : addCosts(left.cost, last.cost);
+        now.value = valueOfOperator(token, left, last);
+        now.worked = true;
+    }
+    if (!operands[length - 1].worked) return false;
+    for (int16_t i = 0; i < length; ++i) {
+        if (rule.code[i] >= TOKEN_LITERAL || !operands[i].worked) continue;
+        cache_->entries.keepRange(r, start[i], i, operands[i].cost, Conditions{});
+    }
+    cost = operands[length - 1].cost;
+    return true;
+}
+
+// With Short Circuit on an operand that needs no question is evaluated by
+// the estimate around it; false when that would read more than what is known.
+bool Repricing::evaluatesFreely(int16_t op, const OperandNow& operand, bool& decided) {
+    decided = false;
+    if (shortCircuit != 1 || operand.cost != 0) return true;
+    if (operand.value < 0) return false;
+    decided = decides(op, operand.value);
     return true;
 }
 
@@ -359,11 +455,14 @@ Repricing::Repriced Repricing::repriceDecisionCost(int16_t n) {
     if (value == -1) {
         for (const int16_t r : cache_->graph.rulesOf(n)) {
             int16_t cost = 0;
-            if (!wholeRuleCostNow(r, cost)) return Repriced::Failed;
+            if (!wholeRuleCostNow(r, cost) && !estimateRuleNow(r, cost)) return Repriced::Failed;
             if (cost == 0) continue;
             value = depthOptimization == 1 ? cost : int16_t{1};
             break;
         }
+        // With Decision Depth off a decision none of whose rules needs a
+        // question costs nothing; with it on its settling would have told.
+        if (value == -1 && depthOptimization != 1) value = 0;
         if (value == -1) return Repriced::Failed;
     }
     const bool same = value == entry.value;

@@ -10,10 +10,15 @@
 // the literal, and those that read them, are worked out again here from the
 // literals as they cost now, readers after what they read, and so is the
 // settling of a decision whose rule now needs no question, where evaluating
-// it reads only answers and values already known. Where a part falls to 0 in
-// a way that can change the path, where a result met the costing flag of an
-// estimate still running, cannot be worked out from what is kept, or lies on
-// a circle of kept results, it is made stale as before.
+// it reads only answers and values already known. A part that falls to 0 is
+// evaluated as its node's estimate would, where that reads only answers and
+// values already known, and one that decides its node makes the node 0. A
+// decision's estimate that now reaches a rule of which nothing is kept
+// estimates that rule here, where it can from what is kept and without
+// evaluating anything else. Where a part falls to 0 in a way that can change
+// the path, where a result met the costing flag of an estimate still running,
+// cannot be worked out from what is kept, or lies on a circle of kept
+// results, it is made stale as before.
 #pragma once
 
 #include <cstdint>
@@ -53,9 +58,10 @@ private:
     };
     // Where the walk through the readers stands at a node.
     enum class Visit : uint8_t {
-        OnPath,        // on the path from a root: meeting it again closes a circle
-        Done,          // ordered, its inputs unchanged so far
-        InputsChanged  // a result it reads was worked out to something else
+        OnPath,         // on the path from a root: meeting it again closes a circle
+        Done,           // ordered, its inputs unchanged so far
+        InputsChanged,  // a result it reads was worked out to something else
+        WorkedOut       // passed by the walk: what it holds now stays
     };
     // An operand of a rule whose estimates an answer lowers.
     struct OperandNow {
@@ -69,6 +75,8 @@ private:
 
     bool orderReaders(std::span<const NodeId> roots);
     bool isVisited(NodeId node) const { return visitMark_[static_cast<size_t>(node)] == visitStamp_; }
+    // Not met by this walk, or met and passed.
+    bool isWorkedOut(NodeId node) { return !isVisited(node) || stateOf(node) == Visit::WorkedOut; }
     void visit(NodeId node, Visit state);
     Visit& stateOf(NodeId node) { return visitState_[static_cast<size_t>(node)]; }
 
@@ -77,6 +85,10 @@ private:
     Repriced resettle(int16_t n);
     Repriced repriceDecisionCost(int16_t n);
 
+    static int8_t valueOfOperator(int16_t op, const OperandNow& left, const OperandNow& right);
+    static bool sumsOperands(int16_t op, const OperandNow& left, const OperandNow& right, bool& decided);
+    static bool evaluatesFreely(int16_t op, const OperandNow& operand, bool& decided);
+    bool estimateRuleNow(int16_t r, int16_t& cost);
     bool literalCostNow(const Rule& rule, int k, int16_t& cost);
     bool wholeRuleCostNow(int16_t r, int16_t& cost);
     int8_t valueOfRuleNow(int16_t r);

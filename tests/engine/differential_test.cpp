@@ -482,8 +482,8 @@ TEST_F(ShortCircuitSwitchTest, TheRestOfAnEstimateFollowsTheSwitch) {
                                         << print(outcomes[1]);
 }
 
-// Models the differential fuzzer found where the engine once parted ways
-// with the plain steps, replayed with Decision Depth on.
+// Models the differential fuzzer or test found where the engine once parted
+// ways with the plain steps, replayed with Decision Depth on unless they say.
 struct FoundModel {
     const char* name;
     std::vector<int> answerCounts;
@@ -491,6 +491,7 @@ struct FoundModel {
     std::vector<std::string> rules;
     std::map<int16_t, int16_t> answers;
     int16_t shortCircuit;
+    int16_t depthOptimization = 1;
 };
 
 void PrintTo(const FoundModel& model, std::ostream* out) {
@@ -511,7 +512,7 @@ TEST_P(FoundByFuzzingTest, ConsultsAsThePlainStepsDo) {
     std::vector<Outcome> outcomes;
     for (int16_t (*consultation)() : {reference::runConsultation, runConsultation}) {
         shortCircuit = model.shortCircuit;
-        depthOptimization = 1;
+        depthOptimization = model.depthOptimization;
         ScriptedExchanges exchanges;
         exchanges.answers = model.answers;
         outcomes.push_back(consultThrough(consultation, exchanges));
@@ -548,6 +549,23 @@ INSTANTIATE_TEST_SUITE_P(
              "if (Q1A1 or q1a1 or d2) OR (d3) then d5", "IF d5 or D3 THEN d1", "if not not Q1A3 then d5",
              "IF D2 and q4a2 THEN D4", "IF q1a3 THEN d1"},
             {{1, 1}, {2, 1}, {4, 1}},
+            0},
+        // Once Q4 is answered every rule of D5 needs no question, and so D5,
+        // D4 (rule 1) and D3 (rule 13) need none: D3's estimate was worked
+        // out again from D4's before D4's own was, and kept 1, so D2's rule
+        // asked for Q3 (D2 reached first) where the plain steps prove D3.
+        FoundModel{
+            "DecisionEstimateReadBeforeItWasWorkedOut",
+            {1, 2, 2, 2},
+            6,
+            {"if d5 then d4", "if not ((d5 and q2a1) and q2a2) then d3",
+             "if (q1a1 or q2a1) or (q1a1 and d6) then d1", "if q1a1 or q4a2 then d6",
+             "if ((not q2a1) or (q4a1 and d4)) or ((q2a1 or q3a2) or d3) then d2",
+             "if (d4 or d2) and (d5 and d5) then d1", "if (q1a1 or q4a2) or (q1a1 or q1a1) then d5",
+             "if q4a2 then d5", "if q2a2 or (q1a1 and q2a2) then d3", "if q4a1 and q1a1 then d6",
+             "if not ((q2a1 and q3a1) and (q2a2 and q3a2)) then d6", "if q2a1 then d5", "if d4 then d3"},
+            {{1, 1}, {2, 1}, {3, 1}, {4, 2}},
+            0,
             0}));
 
 }  // namespace
