@@ -69,11 +69,43 @@ void Repricing::build(CacheState& cache) {
     visitMark_.assign(static_cast<size_t>(cache.graph.nodeCount()), 0);
     visitState_.assign(static_cast<size_t>(cache.graph.nodeCount()), Visit::Done);
     visitStamp_ = 0;
+    rankNodes();
+}
+
+// Ranks every node after the nodes it reads, by Kahn's method; no ranks
+// where the rules hold a circle of decisions.
+void Repricing::rankNodes() {
+    const ReaderGraph& graph = cache_->graph;
+    const auto count = static_cast<size_t>(graph.nodeCount());
+    std::vector<int32_t> unranked(count, 0);
+    for (NodeId node = 0; node < graph.nodeCount(); ++node)
+        for (const NodeId reader : graph.readersOf(node)) ++unranked[static_cast<size_t>(reader)];
+    std::vector<NodeId> ready;
+    for (NodeId node = 0; node < graph.nodeCount(); ++node)
+        if (unranked[static_cast<size_t>(node)] == 0) ready.push_back(node);
+    rank_.assign(count, 0);
+    int32_t next = 0;
+    while (!ready.empty()) {
+        const NodeId node = ready.back();
+        ready.pop_back();
+        rank_[static_cast<size_t>(node)] = next++;
+        for (const NodeId reader : graph.readersOf(node))
+            if (--unranked[static_cast<size_t>(reader)] == 0) ready.push_back(reader);
+    }
+    if (static_cast<size_t>(next) != count) rank_.clear();
 }
 
 void Repricing::visit(NodeId node, Visit state) {
     visitMark_[static_cast<size_t>(node)] = visitStamp_;
     stateOf(node) = state;
+}
+
+// A decision's estimate or settling not kept passes nothing on (see
+// workOut): what reads it need not be walked through it.
+bool Repricing::passesOn(NodeId node) const {
+    const KeptEntries& entries = cache_->entries;
+    if (!entries.holdsSomething(node)) return false;
+    return cache_->graph.kindOf(node) == NodeKind::Rule || entries.isKept(node);
 }
 
 // Orders the results that can read the given rules, readers after what they
@@ -96,10 +128,7 @@ bool Repricing::orderReaders(std::span<const NodeId> roots) {
                 continue;
             }
             const NodeId reader = readers[next++];
-            if (!entries.holdsSomething(reader)) continue;
-            // A decision's estimate or settling not kept passes nothing on
-            // (see below): what reads it need not be ordered through it.
-            if (cache_->graph.kindOf(reader) != NodeKind::Rule && !entries.isKept(reader)) continue;
+            if (!passesOn(reader)) continue;
             if (isVisited(reader)) {
                 if (stateOf(reader) == Visit::OnPath) return false;
                 continue;
@@ -113,6 +142,10 @@ bool Repricing::orderReaders(std::span<const NodeId> roots) {
 }
 
 void Repricing::repriceReaders(std::span<const NodeId> roots, const FallenLiteral& fallen) {
+    if (!rank_.empty()) {
+        repriceInRankOrder(roots, fallen);
+        return;
+    }
     CacheState& cache = *cache_;
     if (!orderReaders(roots)) {
         for (const NodeId root : roots) cache.markStale(root);
@@ -122,30 +155,59 @@ void Repricing::repriceReaders(std::span<const NodeId> roots, const FallenLitera
     for (const NodeId node : order_) {
         const Visit state = stateOf(node);
         stateOf(node) = Visit::WorkedOut;
-        if (state != Visit::InputsChanged || !cache.entries.holdsSomething(node)) continue;
-        const bool isRule = cache.graph.kindOf(node) == NodeKind::Rule;
-        if (!cache.entries.isKept(node)) {
-            // A decision's estimate or settling not kept has no reader that
-            // holds what it gave (a decision that changes drops them, its
-            // readers told apart); a rule's single literal is worked out below.
-            if (!isRule) continue;
-            if (rules[cache.graph.ruleOf(node)].codeLength != 1) {
-                cache.markStale(node);
-                continue;
-            }
-        }
-        const Repriced outcome = repriceNode(node, fallen);
-        if (outcome == Repriced::Failed) {
+        if (state == Visit::InputsChanged) workOut(node, fallen);
+    }
+}
+
+// Without a circle only the results whose inputs changed are met, in the
+// order of their ranks: what a node reads is worked out before it.
+void Repricing::repriceInRankOrder(std::span<const NodeId> roots, const FallenLiteral& fallen) {
+    ++visitStamp_;
+    for (const NodeId root : roots) noteInputsChanged(root);
+    while (!queue_.empty()) {
+        const NodeId node = queue_.top().second;
+        queue_.pop();
+        stateOf(node) = Visit::WorkedOut;
+        workOut(node, fallen);
+    }
+}
+
+void Repricing::noteInputsChanged(NodeId node) {
+    if (rank_.empty()) {
+        if (isVisited(node)) stateOf(node) = Visit::InputsChanged;
+        return;
+    }
+    if (isVisited(node) || !passesOn(node)) return;
+    visit(node, Visit::InputsChanged);
+    queue_.push({rank_[static_cast<size_t>(node)], node});
+}
+
+// Works node out again, or makes it stale; what reads it learns whether it changed.
+void Repricing::workOut(NodeId node, const FallenLiteral& fallen) {
+    CacheState& cache = *cache_;
+    if (!cache.entries.holdsSomething(node)) return;
+    const bool isRule = cache.graph.kindOf(node) == NodeKind::Rule;
+    if (!cache.entries.isKept(node)) {
+        // A decision's estimate or settling not kept has no reader that
+        // holds what it gave (a decision that changes drops them, its
+        // readers told apart); a rule's single literal is worked out below.
+        if (!isRule) return;
+        if (rules[cache.graph.ruleOf(node)].codeLength != 1) {
             cache.markStale(node);
+            return;
+        }
+    }
+    const Repriced outcome = repriceNode(node, fallen);
+    if (outcome == Repriced::Failed) {
+        cache.markStale(node);
+        return;
+    }
+    if (outcome == Repriced::Unchanged) return;
+    // A rule's settling reads only whether it needs a question.
+    for (const NodeId reader : cache.graph.readersOf(node)) {
+        if (cache.graph.kindOf(reader) == NodeKind::Settling && outcome != Repriced::NeedsNoQuestion)
             continue;
-        }
-        if (outcome == Repriced::Unchanged) continue;
-        // A rule's settling reads only whether it needs a question.
-        for (const NodeId reader : cache.graph.readersOf(node)) {
-            if (cache.graph.kindOf(reader) == NodeKind::Settling && outcome != Repriced::NeedsNoQuestion)
-                continue;
-            if (isVisited(reader)) stateOf(reader) = Visit::InputsChanged;
-        }
+        noteInputsChanged(reader);
     }
 }
 

@@ -22,7 +22,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <queue>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/cachestate.h"
@@ -73,7 +76,12 @@ private:
         RangeEntry* entry;
     };
 
+    void rankNodes();
+    bool passesOn(NodeId node) const;
     bool orderReaders(std::span<const NodeId> roots);
+    void repriceInRankOrder(std::span<const NodeId> roots, const FallenLiteral& fallen);
+    void noteInputsChanged(NodeId node);
+    void workOut(NodeId node, const FallenLiteral& fallen);
     bool isVisited(NodeId node) const { return visitMark_[static_cast<size_t>(node)] == visitStamp_; }
     // Not met by this walk, or met and passed.
     bool isWorkedOut(NodeId node) { return !isVisited(node) || stateOf(node) == Visit::WorkedOut; }
@@ -99,6 +107,12 @@ private:
     std::vector<Visit> visitState_;
     uint32_t visitStamp_ = 0;
     std::vector<NodeId> order_;
+    // Where the rules hold no circle: every node's place after what it reads,
+    // and the nodes whose inputs changed, lowest rank first.
+    std::vector<int32_t> rank_;
+    std::priority_queue<std::pair<int32_t, NodeId>, std::vector<std::pair<int32_t, NodeId>>,
+                        std::greater<std::pair<int32_t, NodeId>>>
+        queue_;
     std::vector<std::pair<NodeId, size_t>> walk_;  // a node and its next reader
     std::vector<int16_t> operandStart_;
     std::vector<OperandNow> operands_;
