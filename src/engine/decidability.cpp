@@ -66,6 +66,7 @@ void Decidability::build(const ReaderGraph& graph, int16_t shortCircuitSetting) 
     decision_.assign(decisionSlots, Known{});
     isUndecided_.assign(decisionSlots, false);
     mark_.assign(decisionSlots, 0);
+    passed_.assign(decisionSlots, 0);
     mayChange_.assign(static_cast<size_t>(decisionCount) / 64 + 1, 0);
     for (int n = 1; n <= decisionCount; ++n) decisionChanged(static_cast<int16_t>(n));
     for (int16_t r = 0; r < ruleCount; ++r) pendingRules_.push_back(r);
@@ -179,23 +180,38 @@ void Decidability::decisionChanged(int16_t n) {
 void Decidability::addUndecided(int16_t n) {
     isUndecided_[static_cast<size_t>(n)] = true;
     ++undecided_;
-    if (mark_[static_cast<size_t>(n)] == generation_) return;
-    mark(n);
+    markMeeters(n);
+}
+
+// A proof given up opens the way through n again to what it needs.
+void Decidability::proofLeftOpen() {
+    if (!usable_) return;
+    for (size_t n = 1; n < isUndecided_.size(); ++n)
+        if (isUndecided_[n]) markMeeters(static_cast<int16_t>(n));
+}
+
+// A settling goes no further than a decision with a value, nor past one
+// being proved: the literal of that counts one question and is never
+// evaluated, though its own settling after an answer can meet n.
+void Decidability::markMeeters(int16_t n) {
     marking_.assign(1, n);
     while (!marking_.empty()) {
         const int16_t met = marking_.back();
         marking_.pop_back();
+        mark(met);
+        if (passed_[static_cast<size_t>(met)] == generation_ || decisions[met - 1].proving == 1) continue;
+        passed_[static_cast<size_t>(met)] = generation_;
         for (const NodeId reader : graph_->readersOf(graph_->decisionCostNode(met))) {
             const int16_t then = rules[graph_->ruleOf(reader)].thenDecision;
             // A decision with its value reads none of its rules.
-            if (decisions[then - 1].value != -1 || mark_[static_cast<size_t>(then)] == generation_) continue;
-            mark(then);
-            marking_.push_back(then);
+            if (decisions[then - 1].value == -1 && passed_[static_cast<size_t>(then)] != generation_)
+                marking_.push_back(then);
         }
     }
 }
 
 void Decidability::mark(int16_t n) {
+    if (mark_[static_cast<size_t>(n)] == generation_) return;
     mark_[static_cast<size_t>(n)] = generation_;
     newlyMarked_.push_back(n);
     mayChange_[static_cast<size_t>(n - 1) / 64] |= uint64_t{1} << ((n - 1) % 64);

@@ -42,6 +42,8 @@ public:
 
     void questionAnswered(int16_t q);
     void decisionGotValue(int16_t n);
+    // A proof ended without a value, when a settling that nested it gave up.
+    void proofLeftOpen();
 
     // Decision n's settling, worked out now, would give -1 and change nothing.
     bool settlesToNothing(int16_t n) const { return usable_ && mark_[static_cast<size_t>(n)] != generation_; }
@@ -72,6 +74,7 @@ private:
     void decisionChanged(int16_t n);
     void propagate();
     void addUndecided(int16_t n);
+    void markMeeters(int16_t n);
     void mark(int16_t n);
 
     const ReaderGraph* graph_ = nullptr;
@@ -87,7 +90,8 @@ private:
     int32_t undecided_ = 0;
     std::vector<bool> isUndecided_;  // by decision number
     uint32_t generation_ = 1;
-    std::vector<uint32_t> mark_;  // by decision number
+    std::vector<uint32_t> mark_;    // by decision number
+    std::vector<uint32_t> passed_;  // by decision number: what can meet it is marked too
     std::vector<uint64_t> mayChange_;
     std::vector<int16_t> marking_;
     std::vector<int16_t> newlyMarked_;

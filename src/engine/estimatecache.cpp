@@ -17,10 +17,15 @@ Decidability decidability;
 
 // The options are read by every estimate; the desktop program can change
 // them while a question waits.
+// The decisions whose settling gave -1 at once since they were last marked.
+std::vector<bool> settledAtOnce;
+
 // A decision literal estimated while its settling gave -1 at once read
 // none of the rules that can now change that.
 void staleNewlyMarked() {
     decidability.takeNewlyMarked([](int16_t n) {
+        if (!settledAtOnce[static_cast<size_t>(n)]) return;
+        settledAtOnce[static_cast<size_t>(n)] = false;
         cache.markStale(cache.graph.settlingNode(n));
         cache.markStale(cache.graph.decisionCostNode(n));
     });
@@ -126,6 +131,7 @@ void stopEstimateCache() {
     cache = CacheState{};
     repricing = Repricing{};
     decidability.clear();
+    settledAtOnce.clear();
 }
 
 void noteQuestionChanged(int16_t q) {
@@ -152,6 +158,9 @@ void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving, int16_
     const Decision& decision = decisions[n - 1];
     if (oldValue == -1 && decision.value != -1) {
         decidability.decisionGotValue(n);
+        staleNewlyMarked();
+    } else if (oldProving == 1 && decision.proving == 0 && decision.value == -1) {
+        decidability.proofLeftOpen();
         staleNewlyMarked();
     }
     const int16_t kept = keptCostBefore(n);
@@ -209,14 +218,26 @@ bool decidabilityKnown() {
     if (!usable() || depthOptimization != 1) return false;
     if (!decidability.isBuiltFor(shortCircuit)) {
         decidability.build(cache.graph, shortCircuit);
+        // What was settled at once before stays to be made stale.
+        settledAtOnce.resize(static_cast<size_t>(decisionCount) + 1, false);
         staleNewlyMarked();
     }
     // A settling evaluates the rules it finds deciding: room for one more on ruleStack.
     return decidability.isUsable() && ruleStackTop + 2 < 2 * ruleCount;
 }
 
+// Kept as a settling worked out to -1 would be, so that the estimates that
+// read it can be worked out again from it after an answer.
 bool settlesToNothing(int16_t n) {
-    return decidabilityKnown() && decidability.settlesToNothing(n);
+    if (!decidabilityKnown() || !decidability.settlesToNothing(n)) return false;
+    settledAtOnce[static_cast<size_t>(n)] = true;
+    const NodeId node = cache.graph.settlingNode(n);
+    if (!cache.entries.isKept(node)) {
+        cache.entries.settling(n) = {-1, 0, Conditions{}};
+        cache.entries.setKept(node);
+        cache.settling.setKnownUnsettled(n, true);
+    }
+    return true;
 }
 
 int16_t nextDecisionToSettle(int32_t n) {
