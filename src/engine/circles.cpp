@@ -106,8 +106,8 @@ private:
 Components consulted;
 
 // Outside a consultation the model may change between two calls.
-const Components& componentsNow(Components& scratch) {
-    if (consulted.built()) return consulted;
+Components builtNow() {
+    Components scratch;
     scratch.build();
     return scratch;
 }
@@ -115,16 +115,15 @@ const Components& componentsNow(Components& scratch) {
 }  // namespace
 
 bool needEachOther(int16_t a, int16_t b) {
-    Components scratch;
-    return componentsNow(scratch).same(a, b);
+    if (consulted.built()) return consulted.same(a, b);
+    return builtNow().same(a, b);
 }
 
 // Asked for every decision literal an estimate meets: no scratch is made
 // while a consultation holds the components.
 bool onCircle(int16_t n) {
     if (consulted.built()) return consulted.shared(n);
-    Components scratch;
-    return componentsNow(scratch).shared(n);
+    return builtNow().shared(n);
 }
 
 void startCircles() {
