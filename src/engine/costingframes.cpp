@@ -1,5 +1,6 @@
 #include "engine/costingframes.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace infero {
@@ -26,18 +27,28 @@ void CostingFrames::noteRead(int32_t index) {
     for (size_t node = static_cast<size_t>(leaves_ + index); node >= 1; node /= 2) reads_[node] = stamp;
 }
 
-int32_t CostingFrames::lastMetIn(size_t node, int32_t from, int32_t to, int32_t depth, uint64_t since) const {
-    if (from >= depth || reads_[node] <= since) return -1;
-    if (to - from == 1) return from;
-    const int32_t middle = (from + to) / 2;
-    const int32_t right = lastMetIn(2 * node + 1, middle, to, depth, since);
-    if (right >= 0) return right;
-    return lastMetIn(2 * node, from, middle, depth, since);
+// The rightmost leaf below depth read since the stamp: from the leaf at
+// depth - 1 up to the first left sibling that holds such a read, then down
+// into it, right children first.
+int32_t CostingFrames::lastMetIn(int32_t depth, uint64_t since) const {
+    if (depth <= 0) return -1;
+    size_t node = static_cast<size_t>(leaves_ + depth - 1);
+    if (reads_[node] > since) return depth - 1;
+    for (;;) {
+        if (node == 1) return -1;
+        if ((node & 1) != 0 && reads_[node - 1] > since) {
+            --node;
+            break;
+        }
+        node /= 2;
+    }
+    while (node < static_cast<size_t>(leaves_)) node = reads_[2 * node + 1] > since ? 2 * node + 1 : 2 * node;
+    return static_cast<int32_t>(node - static_cast<size_t>(leaves_));
 }
 
 FrameMark CostingFrames::lastMetSince(int32_t depth, uint64_t stamp) const {
     if (readStamp_ == stamp) return {};
-    const int32_t index = lastMetIn(1, 0, leaves_, depth, stamp);
+    const int32_t index = lastMetIn(std::min(depth, leaves_), stamp);
     if (index < 0) return {};
     return {index, serials_[static_cast<size_t>(index)]};
 }

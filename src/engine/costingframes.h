@@ -47,7 +47,7 @@ public:
     bool hasClosed(const FrameMark& mark) const { return mark.index >= 0 && !isOpen(mark); }
 
 private:
-    int32_t lastMetIn(size_t node, int32_t from, int32_t to, int32_t depth, uint64_t since) const;
+    int32_t lastMetIn(int32_t depth, uint64_t since) const;
 
     int32_t depth_ = 0;
     std::vector<int32_t> frameOf_;  // by decision: the index of its latest frame
