@@ -70,7 +70,6 @@ private:
     Known literal(int16_t r, int k) const;
     Known workOut(int16_t r);
     void literalFreed(std::span<const NodeId> readers);
-    void ruleChanged(int16_t r);
     void decisionChanged(int16_t n);
     void propagate();
     void addUndecided(int16_t n);
