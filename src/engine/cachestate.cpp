@@ -16,6 +16,7 @@ void CacheState::markStale(NodeId node) {
         pending_.pop_back();
         if (!entries.holdsSomething(stale) || isConstant(stale)) continue;
         entries.clear(stale);
+        if (freeEvaluations > 0) clearedInFreeEvaluation.push_back(stale);
         ++epoch;
         if (graph.kindOf(stale) == NodeKind::Settling)
             settling.setKnownUnsettled(graph.decisionOf(stale), false);

@@ -28,6 +28,9 @@ struct CacheState {
     uint64_t epoch = 0;
     // The highest ruleStack entry used by the work running now.
     int32_t stackPeak = -1;
+    // Evaluations without a question running now, and what they made stale.
+    int32_t freeEvaluations = 0;
+    std::vector<NodeId> clearedInFreeEvaluation;
 
     // A node made stale makes stale every node that reads it, unless that one
     // holds nothing already: then nothing that reads it holds anything either.

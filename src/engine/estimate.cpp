@@ -74,7 +74,10 @@ int16_t decidedWithoutAsking(int16_t first, int16_t last, int16_t r, int16_t op,
     if (cost != 0 || shortCircuit != 1) return RESULT_OK;
     int16_t x = 0;
     const FreeEvaluation mark = beginFreeEvaluation();
-    if (int16_t result = evaluateRange(first, last, r, x)) return result;
+    if (int16_t result = evaluateRange(first, last, r, x)) {
+        abandonFreeEvaluation(mark);
+        return result;
+    }
     endFreeEvaluation(mark);
     decided = decides(op, x);
     return RESULT_OK;

@@ -343,16 +343,39 @@ void endSettled(const CacheWork& work, int16_t n, int16_t value) {
 }
 
 FreeEvaluation beginFreeEvaluation() {
-    return {cache.epoch, shortCircuit, depthOptimization};
+    ++cache.freeEvaluations;
+    return {cache.epoch, shortCircuit, depthOptimization, cache.clearedInFreeEvaluation.size()};
 }
 
 // The options are compared as well: the user can change them while a
 // decision the evaluation proved is announced.
 void endFreeEvaluation(const FreeEvaluation& mark) {
-    if (!cache.active || mark.shortCircuit != 1 || mark.depthOptimization != 0) return;
-    if (shortCircuit != mark.shortCircuit || depthOptimization != mark.depthOptimization) return;
-    if (cache.shortCircuit != shortCircuit || cache.depthOptimization != depthOptimization) return;
-    cache.epoch = mark.epoch;
+    --cache.freeEvaluations;
+    std::vector<NodeId>& cleared = cache.clearedInFreeEvaluation;
+    const bool keepsAround =
+        cache.active && mark.shortCircuit == 1 && mark.depthOptimization == 0 &&
+        shortCircuit == mark.shortCircuit && depthOptimization == mark.depthOptimization &&
+        cache.shortCircuit == shortCircuit && cache.depthOptimization == depthOptimization;
+    if (keepsAround) {
+        // A kept result that read one of them must still go stale with it.
+        for (size_t i = mark.clearedHeight; i < cleared.size(); ++i) cache.entries.setPassThrough(cleared[i]);
+        cache.epoch = mark.epoch;
+    }
+    if (cache.freeEvaluations == 0) {
+        cleared.clear();
+    } else if (!keepsAround) {
+        cleared.resize(mark.clearedHeight);
+    }
+}
+
+void abandonFreeEvaluation(const FreeEvaluation& mark) {
+    --cache.freeEvaluations;
+    std::vector<NodeId>& cleared = cache.clearedInFreeEvaluation;
+    if (cache.freeEvaluations == 0) {
+        cleared.clear();
+    } else {
+        cleared.resize(mark.clearedHeight);
+    }
 }
 
 void abandonWork(const CacheWork& work) {

@@ -118,13 +118,18 @@ void endSettled(const CacheWork& work, int16_t n, int16_t value);
 // proves had literals that cost 0 before and cost 0 after, so the work around
 // it is still what working it out afresh would give and may be kept. The
 // mark is taken before the evaluation and handed back after it succeeded.
+// What the evaluation made stale stays a way through to its readers, as the
+// work around it may have read it.
 struct FreeEvaluation {
     uint64_t epoch;
     int16_t shortCircuit;
     int16_t depthOptimization;
+    size_t clearedHeight;
 };
 FreeEvaluation beginFreeEvaluation();
 void endFreeEvaluation(const FreeEvaluation& mark);
+// The evaluation failed: nothing around it is kept.
+void abandonFreeEvaluation(const FreeEvaluation& mark);
 
 // Ends a piece of work that failed: nothing is kept.
 void abandonWork(const CacheWork& work);
