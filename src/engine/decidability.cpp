@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "engine/circles.h"
+#include "engine/estimate.h"
+#include "engine/evaluate.h"
 #include "engine/literal.h"
 #include "kb/model.h"
 #include "rules/compiler.h"
@@ -11,10 +13,6 @@
 namespace infero {
 
 namespace {
-
-bool decides(int16_t op, bool value) {
-    return op == TOKEN_OR ? value : !value;
-}
 
 bool apply(int16_t op, bool left, bool right) {
     return op == TOKEN_OR ? (left || right) : (left && right);
@@ -24,24 +22,16 @@ bool apply(int16_t op, bool left, bool right) {
 // literal names something that exists, so working it out can fail nowhere.
 bool ruleIsPlain(const Rule& rule) {
     if (rule.thenDecision < 1 || rule.thenDecision > decisionCount || rule.codeLength < 1) return false;
-    int open = 0;
+    if (!isCompleteExpression(rule.code, 0, static_cast<int16_t>(rule.codeLength - 1))) return false;
     for (int16_t i = 0; i < rule.codeLength; ++i) {
-        const int16_t token = rule.code[i];
-        if (token >= TOKEN_LITERAL) {
-            const int k = token - TOKEN_LITERAL;
-            if (k >= rule.literalCount) return false;
-            const int16_t n = rule.litDecision[k];
-            if (n == 0 && !answerExists(rule.litQuestion[k], rule.litAnswer[k])) return false;
-            if (n != 0 && (n < 1 || n > decisionCount)) return false;
-            ++open;
-        } else if (token == TOKEN_AND || token == TOKEN_OR) {
-            if (open < 2) return false;
-            --open;
-        } else if (token != TOKEN_NOT || open < 1) {
-            return false;
-        }
+        const int k = rule.code[i] - TOKEN_LITERAL;
+        if (k < 0) continue;
+        if (k >= rule.literalCount) return false;
+        const int16_t n = rule.litDecision[k];
+        if (n == 0 && !answerExists(rule.litQuestion[k], rule.litAnswer[k])) return false;
+        if (n != 0 && (n < 1 || n > decisionCount)) return false;
     }
-    return open == 1;
+    return true;
 }
 
 }  // namespace

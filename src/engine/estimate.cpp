@@ -150,22 +150,6 @@ struct SumPass {
     bool closersKnown;
 };
 
-bool isCompleteExpression(const int16_t* code, int16_t first, int16_t last) {
-    int open = 0;
-    for (int16_t i = first; i <= last; ++i) {
-        const int16_t token = code[i];
-        if (token >= TOKEN_LITERAL) {
-            ++open;
-        } else if (token == TOKEN_AND || token == TOKEN_OR) {
-            if (open < 2) return false;
-            --open;
-        } else if (token != TOKEN_NOT || open < 1) {
-            return false;
-        }
-    }
-    return open == 1;
-}
-
 int16_t& closerOf(const SumPass& pass, int16_t position) {
     return closers[pass.closerBase + static_cast<size_t>(position - pass.first)];
 }
@@ -259,6 +243,22 @@ int16_t sumRange(const CacheWork& work, int16_t first, int16_t last, int16_t r, 
 }
 
 }  // namespace
+
+bool isCompleteExpression(const int16_t* code, int16_t first, int16_t last) {
+    int open = 0;
+    for (int16_t i = first; i <= last; ++i) {
+        const int16_t token = code[i];
+        if (token >= TOKEN_LITERAL) {
+            ++open;
+        } else if (token == TOKEN_AND || token == TOKEN_OR) {
+            if (open < 2) return false;
+            --open;
+        } else if (token != TOKEN_NOT || open < 1) {
+            return false;
+        }
+    }
+    return open == 1;
+}
 
 int16_t estimateCost(int16_t first, int16_t last, int16_t r, int16_t& cost) {
     if (engineStackExhausted()) return RESULT_STACK_FULL;

@@ -9,14 +9,12 @@
 #include "kb/model.h"
 
 namespace infero {
+
 namespace {
 
 CacheState cache;
 Repricing repricing;
 Decidability decidability;
-
-// The options are read by every estimate; the desktop program can change
-// them while a question waits.
 // The decisions whose settling gave -1 at once since they were last marked.
 std::vector<bool> settledAtOnce;
 
@@ -31,6 +29,8 @@ void staleNewlyMarked() {
     });
 }
 
+// The options are read by every estimate; the desktop program can change
+// them while a question waits.
 bool usable() {
     if (!cache.active) return false;
     if (shortCircuit != cache.shortCircuit || depthOptimization != cache.depthOptimization) {
@@ -347,35 +347,40 @@ FreeEvaluation beginFreeEvaluation() {
     return {cache.epoch, shortCircuit, depthOptimization, cache.clearedInFreeEvaluation.size()};
 }
 
+namespace {
+
+// What the evaluation made stale is handed on to an evaluation around it,
+// or forgotten with the outermost one.
+void closeFreeEvaluation(const FreeEvaluation& mark, bool keptAround) {
+    --cache.freeEvaluations;
+    std::vector<NodeId>& cleared = cache.clearedInFreeEvaluation;
+    if (cache.freeEvaluations == 0) {
+        cleared.clear();
+    } else if (!keptAround) {
+        cleared.resize(mark.clearedHeight);
+    }
+}
+
+}  // namespace
+
 // The options are compared as well: the user can change them while a
 // decision the evaluation proved is announced.
 void endFreeEvaluation(const FreeEvaluation& mark) {
-    --cache.freeEvaluations;
-    std::vector<NodeId>& cleared = cache.clearedInFreeEvaluation;
     const bool keepsAround =
         cache.active && mark.shortCircuit == 1 && mark.depthOptimization == 0 &&
         shortCircuit == mark.shortCircuit && depthOptimization == mark.depthOptimization &&
         cache.shortCircuit == shortCircuit && cache.depthOptimization == depthOptimization;
     if (keepsAround) {
         // A kept result that read one of them must still go stale with it.
+        const std::vector<NodeId>& cleared = cache.clearedInFreeEvaluation;
         for (size_t i = mark.clearedHeight; i < cleared.size(); ++i) cache.entries.setPassThrough(cleared[i]);
         cache.epoch = mark.epoch;
     }
-    if (cache.freeEvaluations == 0) {
-        cleared.clear();
-    } else if (!keepsAround) {
-        cleared.resize(mark.clearedHeight);
-    }
+    closeFreeEvaluation(mark, keepsAround);
 }
 
 void abandonFreeEvaluation(const FreeEvaluation& mark) {
-    --cache.freeEvaluations;
-    std::vector<NodeId>& cleared = cache.clearedInFreeEvaluation;
-    if (cache.freeEvaluations == 0) {
-        cleared.clear();
-    } else {
-        cleared.resize(mark.clearedHeight);
-    }
+    closeFreeEvaluation(mark, false);
 }
 
 void abandonWork(const CacheWork& work) {
