@@ -69,6 +69,7 @@ void Repricing::build(CacheState& cache) {
     visitMark_.assign(static_cast<size_t>(cache.graph.nodeCount()), 0);
     visitState_.assign(static_cast<size_t>(cache.graph.nodeCount()), Visit::Done);
     visitStamp_ = 0;
+    triedInWalk_.assign(static_cast<size_t>(decisionCount), 0);
     rankNodes();
 }
 
@@ -252,10 +253,10 @@ bool Repricing::literalCostNow(const Rule& rule, int k, int16_t& cost) {
 }
 
 // Where the operand that ends at each token starts; false for code that is no expression.
-bool Repricing::findOperandStarts(const Rule& rule) {
+bool Repricing::findOperandStarts(const Rule& rule, std::vector<int16_t>& starts) {
     const int16_t length = rule.codeLength;
-    operandStart_.resize(static_cast<size_t>(length));
-    int16_t* start = operandStart_.data();
+    starts.resize(static_cast<size_t>(length));
+    int16_t* start = starts.data();
     for (int16_t i = 0; i < length; ++i) {
         const int16_t token = rule.code[i];
         if (token >= TOKEN_LITERAL) {
@@ -286,7 +287,7 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
         if (!literalCostNow(rule, rule.code[0] - TOKEN_LITERAL, cost)) return Repriced::Failed;
         return cost == 0 ? Repriced::NeedsNoQuestion : Repriced::Changed;
     }
-    if (!cache_->entries.isKept(cache_->graph.ruleNode(r)) || !findOperandStarts(rule))
+    if (!cache_->entries.isKept(cache_->graph.ruleNode(r)) || !findOperandStarts(rule, operandStart_))
         return Repriced::Failed;
     operands_.resize(static_cast<size_t>(length));
     OperandNow* operands = operands_.data();
@@ -369,21 +370,25 @@ bool Repricing::wholeRuleCostNow(int16_t r, int16_t& cost) {
 // this walk leaves as they are; keeps what that estimate keeps. False, with
 // nothing kept, where that would evaluate a part that proves or fails, or
 // needs the literal of a decision not known so.
-bool Repricing::estimateRuleNow(int16_t r, int16_t& cost) {
+bool Repricing::estimateRuleNow(int16_t r, int16_t& cost, int depth) {
     const Rule& rule = rules[r];
     const int16_t length = rule.codeLength;
-    if (length < 2 || cache_->entries.holdsSomething(cache_->graph.ruleNode(r)) || !findOperandStarts(rule))
-        return false;
-    operands_.resize(static_cast<size_t>(length));
-    OperandNow* operands = operands_.data();
-    const int16_t* start = operandStart_.data();
+    if (length < 2 || cache_->entries.holdsSomething(cache_->graph.ruleNode(r))) return false;
+    if (scratch_.size() <= static_cast<size_t>(depth)) scratch_.resize(static_cast<size_t>(depth) + 1);
+    // Estimating a literal can estimate a decision's rules in turn: each depth has its own.
+    std::vector<int16_t>& starts = scratch_[static_cast<size_t>(depth)].starts;
+    std::vector<OperandNow>& list = scratch_[static_cast<size_t>(depth)].operands;
+    if (!findOperandStarts(rule, starts)) return false;
+    list.resize(static_cast<size_t>(length));
+    OperandNow* operands = list.data();
+    const int16_t* start = starts.data();
     for (int16_t i = 0; i < length; ++i) {
         const int16_t token = rule.code[i];
         OperandNow& now = operands[i];
         now = {0, -1, false, false, false, nullptr};
         if (token >= TOKEN_LITERAL) {
             const int k = token - TOKEN_LITERAL;
-            if (!literalCostNow(rule, k, now.cost)) continue;
+            if (!literalCostNow(rule, k, now.cost) && !estimateLiteralNow(rule, k, now.cost, depth)) continue;
             if (now.cost == 0) now.value = literalValueNow(rule, k);
             now.worked = true;
             continue;
@@ -413,6 +418,45 @@ bool Repricing::estimateRuleNow(int16_t r, int16_t& cost) {
         cache_->entries.keepRange(r, start[i], i, operands[i].cost, Conditions{});
     }
     cost = operands[length - 1].cost;
+    return true;
+}
+
+// What rule r costs now, from what is kept or estimated here.
+bool Repricing::ruleCostNow(int16_t r, int16_t& cost, int depth) {
+    if (wholeRuleCostNow(r, cost)) return true;
+    const Rule& rule = rules[r];
+    if (rule.codeLength == 1) return estimateLiteralNow(rule, rule.code[0] - TOKEN_LITERAL, cost, depth);
+    return estimateRuleNow(r, cost, depth);
+}
+
+// A decision literal of which no estimate is kept: with Decision Depth off
+// and no circle in the rules, its decision's rules are estimated here, as
+// estimating the literal would, where that evaluates nothing; the estimate
+// is kept. Deep chains of such decisions are left to the estimates.
+bool Repricing::estimateLiteralNow(const Rule& rule, int k, int16_t& cost, int depth) {
+    constexpr int kDeepest = 32;
+    if (depthOptimization == 1 || rank_.empty() || depth >= kDeepest) return false;
+    if (k < 0 || k >= rule.literalCount) return false;
+    const int16_t n = rule.litDecision[k];
+    if (n < 1 || n > decisionCount || decisionLiteralCostWithoutRules(n) >= 0) return false;
+    const NodeId node = cache_->graph.decisionCostNode(n);
+    if (cache_->entries.holdsSomething(node)) return false;
+    // Tried once in a walk: what failed would fail again.
+    uint32_t& tried = triedInWalk_[static_cast<size_t>(n - 1)];
+    if (tried == visitStamp_) return false;
+    tried = visitStamp_;
+    int16_t value = 0;
+    for (const int16_t r : cache_->graph.rulesOf(n)) {
+        int16_t ruleCost = 0;
+        if (!ruleCostNow(r, ruleCost, depth + 1)) return false;
+        if (ruleCost == 0) continue;
+        value = 1;
+        break;
+    }
+    ValueEntry& entry = cache_->entries.decisionCost(n);
+    entry = ValueEntry{value, 0, Conditions{}};
+    cache_->entries.setKept(node);
+    cost = value;
     return true;
 }
 
@@ -517,7 +561,7 @@ Repricing::Repriced Repricing::repriceDecisionCost(int16_t n) {
     if (value == -1) {
         for (const int16_t r : cache_->graph.rulesOf(n)) {
             int16_t cost = 0;
-            if (!wholeRuleCostNow(r, cost) && !estimateRuleNow(r, cost)) return Repriced::Failed;
+            if (!ruleCostNow(r, cost, 0)) return Repriced::Failed;
             if (cost == 0) continue;
             value = depthOptimization == 1 ? cost : int16_t{1};
             break;

@@ -96,11 +96,13 @@ private:
     static int8_t valueOfOperator(int16_t op, const OperandNow& left, const OperandNow& right);
     static bool sumsOperands(int16_t op, const OperandNow& left, const OperandNow& right, bool& decided);
     static bool evaluatesFreely(int16_t op, const OperandNow& operand, bool& decided);
-    bool estimateRuleNow(int16_t r, int16_t& cost);
+    bool estimateRuleNow(int16_t r, int16_t& cost, int depth);
+    bool ruleCostNow(int16_t r, int16_t& cost, int depth);
+    bool estimateLiteralNow(const Rule& rule, int k, int16_t& cost, int depth);
     bool literalCostNow(const Rule& rule, int k, int16_t& cost);
     bool wholeRuleCostNow(int16_t r, int16_t& cost);
     int8_t valueOfRuleNow(int16_t r);
-    bool findOperandStarts(const Rule& rule);
+    static bool findOperandStarts(const Rule& rule, std::vector<int16_t>& starts);
 
     CacheState* cache_ = nullptr;
     std::vector<uint32_t> visitMark_;  // == visitStamp_: met in this walk
@@ -117,6 +119,14 @@ private:
     std::vector<int16_t> operandStart_;
     std::vector<OperandNow> operands_;
     std::vector<int8_t> valueStack_;
+    // Where each estimate of a rule nested in another keeps its operands.
+    struct Scratch {
+        std::vector<int16_t> starts;
+        std::vector<OperandNow> operands;
+    };
+    std::vector<Scratch> scratch_;
+    // By decision: the walk that last tried to estimate its literal.
+    std::vector<uint32_t> triedInWalk_;
 };
 
 }  // namespace infero
