@@ -324,10 +324,12 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
         if (entry->conditions.frame.index >= 0) return Repriced::Failed;
         now.entry = entry;
         now.worked = true;
-        // Needed no question before, or decided without asking: still so,
-        // though with Short Circuit on what fell in it is evaluated first.
+        // Needed no question before, or decided without asking: still so.
+        // With Short Circuit on what fell in it is evaluated first, which
+        // proves nothing where its evaluation reads only what is known: a
+        // fresh estimate evaluates no operand that its evaluation leaves unread.
         if (entry->cost == 0) {
-            if (shortCircuit == 1 && now.proves) return Repriced::Failed;
+            if (shortCircuit == 1 && now.proves && now.value < 0) return Repriced::Failed;
             continue;
         }
         if (!binary) {
