@@ -9,6 +9,11 @@
 
 namespace infero {
 
+namespace stackguard {
+uintptr_t base = 0;
+size_t budget = 0;
+}  // namespace stackguard
+
 namespace {
 
 constexpr size_t kMiB = 1024 * 1024;
@@ -18,8 +23,6 @@ constexpr size_t kPreferredBudget = 6 * kMiB;
 constexpr size_t kReserve = 2 * kMiB;
 
 size_t chosenBudget = 0;
-size_t activeBudget = 0;
-uintptr_t stackBase = 0;
 
 size_t withinLimit(size_t available) {
     if (available <= 2 * kReserve) return available / 2;
@@ -66,13 +69,8 @@ size_t engineStackBudget() {
 }
 
 void markEngineStackBase() {
-    activeBudget = engineStackBudget();
-    stackBase = currentFrame();
-}
-
-bool engineStackExhausted() {
-    const uintptr_t here = currentFrame();
-    return here < stackBase && stackBase - here > activeBudget;
+    stackguard::budget = engineStackBudget();
+    stackguard::base = currentFrame();
 }
 
 }  // namespace infero

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace infero {
 
@@ -22,7 +23,19 @@ size_t addressSpaceForStack();
 // Remembers where the consultation's stack starts; runConsultation calls it first.
 void markEngineStackBase();
 
-// True once the caller's frame lies deeper than the budget allows.
-bool engineStackExhausted();
+namespace stackguard {
+// Where the consultation's stack starts and how deep it may go below it.
+extern uintptr_t base;
+extern size_t budget;
+}  // namespace stackguard
+
+// True once the caller's frame lies deeper than the budget allows. Asked at
+// every step of the recursion, so it is inline. The frame address is the real
+// stack pointer's neighbourhood even when a sanitizer moves locals to a
+// heap-held fake stack, so the measure stays true.
+inline bool engineStackExhausted() {
+    const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    return here < stackguard::base && stackguard::base - here > stackguard::budget;
+}
 
 }  // namespace infero
