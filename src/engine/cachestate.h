@@ -1,6 +1,6 @@
 // The estimate cache of one consultation as its parts see it: the reader
-// graph, the kept entries, the settling bits and the costing frames, with the
-// epoch that every change of the consultation's state advances.
+// graph, where the rules' operands start, the kept entries, the settling bits and the costing frames, with
+// the epoch that every change of the consultation's state advances.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "engine/costingframes.h"
 #include "engine/keptentries.h"
+#include "engine/operandstarts.h"
 #include "engine/readergraph.h"
 #include "engine/settlingbits.h"
 
@@ -20,6 +21,7 @@ struct CacheState {
     int16_t depthOptimization = 0;
 
     ReaderGraph graph;
+    OperandStarts operands;
     KeptEntries entries;
     SettlingBits settling;
     CostingFrames frames;

@@ -88,7 +88,7 @@ int16_t estimateBinary(int16_t first, int16_t last, int16_t r, int16_t& cost) {
     const int16_t op = rule.code[last];
     if (op != TOKEN_AND && op != TOKEN_OR) return RESULT_BAD_COST_RANGE;
     int16_t start = 0;
-    if (int16_t result = findRightOperand(rule.code, last, start)) return result;
+    if (int16_t result = findRightOperandOf(r, last, start)) return result;
     if (start <= first || start >= last) return RESULT_BAD_COST_RANGE;
     const int16_t leftLast = static_cast<int16_t>(start - 1);
     const int16_t rightLast = static_cast<int16_t>(last - 1);

@@ -120,6 +120,7 @@ void startEstimateCache() {
     cache.epoch = 0;
     cache.stackPeak = -1;
     cache.graph.build();
+    cache.operands.build();
     cache.entries.build(cache.graph);
     cache.settling.build(decisionCount);
     cache.frames.build(decisionCount);
@@ -238,6 +239,10 @@ bool settlesToNothing(int16_t n) {
         cache.settling.setKnownUnsettled(n, true);
     }
     return true;
+}
+
+const int16_t* operandStartsOf(int16_t r) {
+    return cache.active ? cache.operands.of(r) : nullptr;
 }
 
 int16_t nextDecisionToSettle(int32_t n) {

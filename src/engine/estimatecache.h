@@ -60,6 +60,10 @@ private:
     const int16_t* last_;
 };
 
+// During a consultation, by token of rule r: where the operand that ends
+// there starts; null outside one or where the code is no complete expression.
+const int16_t* operandStartsOf(int16_t r);
+
 // The first decision from n on (n itself included) whose value is -1, that
 // is not being proved and whose settling is not known to give -1 whatever
 // the path or to give -1 and change nothing; 0 when there is none. Only these can be settled by a pass.

@@ -3,6 +3,7 @@
 #include "engine/circles.h"
 #include "engine/consultation.h"
 #include "engine/estimate.h"
+#include "engine/estimatecache.h"
 #include "engine/literal.h"
 #include "engine/prover.h"
 #include "engine/settle.h"
@@ -20,7 +21,7 @@ int16_t evaluateBinary(int16_t first, int16_t last, int16_t r, int16_t& value) {
     // A range longer than one token must end in an operator.
     if (op != TOKEN_AND && op != TOKEN_OR) return RESULT_BAD_RANGE;
     int16_t start = 0;
-    if (int16_t result = findRightOperand(rule.code, last, start)) return result;
+    if (int16_t result = findRightOperandOf(r, last, start)) return result;
     if (start <= first || start >= last) return RESULT_BAD_RANGE;
     const int16_t leftLast = static_cast<int16_t>(start - 1);
     const int16_t rightLast = static_cast<int16_t>(last - 1);
@@ -104,6 +105,13 @@ int16_t findRightOperand(const int16_t* code, int16_t position, int16_t& start) 
         }
     }
     start = -1;
+    return RESULT_OK;
+}
+
+int16_t findRightOperandOf(int16_t r, int16_t position, int16_t& start) {
+    const int16_t* starts = operandStartsOf(r);
+    if (starts == nullptr || position < 1) return findRightOperand(rules[r].code, position, start);
+    start = starts[position - 1];
     return RESULT_OK;
 }
 

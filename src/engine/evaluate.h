@@ -23,5 +23,7 @@ inline bool decides(int16_t op, int16_t x) {
 
 // Where the right operand of the binary operator at position starts.
 int16_t findRightOperand(const int16_t* code, int16_t position, int16_t& start);
+// The same for rule r, from the table of operand starts where there is one.
+int16_t findRightOperandOf(int16_t r, int16_t position, int16_t& start);
 
 }  // namespace infero

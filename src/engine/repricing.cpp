@@ -252,28 +252,6 @@ bool Repricing::literalCostNow(const Rule& rule, int k, int16_t& cost) {
     return true;
 }
 
-// Where the operand that ends at each token starts; false for code that is no expression.
-bool Repricing::findOperandStarts(const Rule& rule, std::vector<int16_t>& starts) {
-    const int16_t length = rule.codeLength;
-    starts.resize(static_cast<size_t>(length));
-    int16_t* start = starts.data();
-    for (int16_t i = 0; i < length; ++i) {
-        const int16_t token = rule.code[i];
-        if (token >= TOKEN_LITERAL) {
-            start[i] = i;
-        } else if (token == TOKEN_NOT) {
-            if (i < 1) return false;
-            start[i] = start[i - 1];
-        } else if (token == TOKEN_AND || token == TOKEN_OR) {
-            if (i < 2 || start[i - 1] < 1) return false;
-            start[i] = start[start[i - 1] - 1];
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Works the kept estimates of rule r out again from its literals as they
 // cost now, and keeps them; Failed when that cannot be done without changing
 // the path (nothing is then changed).
@@ -287,11 +265,10 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
         if (!literalCostNow(rule, rule.code[0] - TOKEN_LITERAL, cost)) return Repriced::Failed;
         return cost == 0 ? Repriced::NeedsNoQuestion : Repriced::Changed;
     }
-    if (!cache_->entries.isKept(cache_->graph.ruleNode(r)) || !findOperandStarts(rule, operandStart_))
-        return Repriced::Failed;
+    const int16_t* start = cache_->operands.of(r);
+    if (!cache_->entries.isKept(cache_->graph.ruleNode(r)) || start == nullptr) return Repriced::Failed;
     operands_.resize(static_cast<size_t>(length));
     OperandNow* operands = operands_.data();
-    const int16_t* start = operandStart_.data();
     bool lowered = false;
     for (int16_t i = 0; i < length; ++i) {
         const int16_t token = rule.code[i];
@@ -376,14 +353,13 @@ bool Repricing::estimateRuleNow(int16_t r, int16_t& cost, int depth) {
     const Rule& rule = rules[r];
     const int16_t length = rule.codeLength;
     if (length < 2 || cache_->entries.holdsSomething(cache_->graph.ruleNode(r))) return false;
-    if (scratch_.size() <= static_cast<size_t>(depth)) scratch_.resize(static_cast<size_t>(depth) + 1);
+    const int16_t* start = cache_->operands.of(r);
+    if (start == nullptr) return false;
     // Estimating a literal can estimate a decision's rules in turn: each depth has its own.
-    std::vector<int16_t>& starts = scratch_[static_cast<size_t>(depth)].starts;
-    std::vector<OperandNow>& list = scratch_[static_cast<size_t>(depth)].operands;
-    if (!findOperandStarts(rule, starts)) return false;
+    if (scratch_.size() <= static_cast<size_t>(depth)) scratch_.resize(static_cast<size_t>(depth) + 1);
+    std::vector<OperandNow>& list = scratch_[static_cast<size_t>(depth)];
     list.resize(static_cast<size_t>(length));
     OperandNow* operands = list.data();
-    const int16_t* start = starts.data();
     for (int16_t i = 0; i < length; ++i) {
         const int16_t token = rule.code[i];
         OperandNow& now = operands[i];

@@ -102,7 +102,6 @@ private:
     bool literalCostNow(const Rule& rule, int k, int16_t& cost);
     bool wholeRuleCostNow(int16_t r, int16_t& cost);
     int8_t valueOfRuleNow(int16_t r);
-    static bool findOperandStarts(const Rule& rule, std::vector<int16_t>& starts);
 
     CacheState* cache_ = nullptr;
     std::vector<uint32_t> visitMark_;  // == visitStamp_: met in this walk
@@ -116,15 +115,10 @@ private:
                         std::greater<std::pair<int32_t, NodeId>>>
         queue_;
     std::vector<std::pair<NodeId, size_t>> walk_;  // a node and its next reader
-    std::vector<int16_t> operandStart_;
     std::vector<OperandNow> operands_;
     std::vector<int8_t> valueStack_;
     // Where each estimate of a rule nested in another keeps its operands.
-    struct Scratch {
-        std::vector<int16_t> starts;
-        std::vector<OperandNow> operands;
-    };
-    std::vector<Scratch> scratch_;
+    std::vector<std::vector<OperandNow>> scratch_;
     // By decision: the walk that last tried to estimate its literal.
     std::vector<uint32_t> triedInWalk_;
 };
