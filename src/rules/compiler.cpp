@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kb/blocks.h"
+#include "rules/condition_index.h"
 #include "rules/operand_text.h"
 #include "rules/rule_number.h"
 
@@ -24,7 +25,7 @@ constexpr const char* kTooManyTerms = "Rule is too long: more than 1000 terms.";
 
 // One instance for all compiles: parsing cuts operand texts in place in the
 // working copy and collects tokens and rows here, so it allocates nothing but
-// the copy's growth for an unusually long text.
+// the growth of the copy and of the index for an unusually long text.
 struct CompileScratch {
     int16_t code[kMaxTerms];
     int16_t codeCount;
@@ -33,6 +34,9 @@ struct CompileScratch {
     int16_t literalDecision[kMaxTerms];
     int16_t literalCount;
     std::vector<char> workingCopy;
+    // Where the condition's parentheses and separators stand, so that no step
+    // searches its whole operand text again.
+    ConditionIndex index;
     // Nesting of parseOr. Every level below the first waits to emit an operator or
     // a TOKEN_NOT and the innermost emits a literal, so a depth above kMaxTerms
     // could never compile: refusing there bounds the recursion without changing
@@ -44,22 +48,22 @@ CompileScratch scratch;
 
 // The separators and messages that tell parseOr and parseAnd apart.
 struct OperatorLevel {
-    const char* separator;
-    const char* leadingOperator;
-    const char* trailingOperator;
-    const char* loneOperator;
+    SeparatorWord separator;
+    std::string_view leadingOperator;
+    std::string_view trailingOperator;
+    std::string_view loneOperator;
     const char* danglingMessage;
     const char* danglingInGroupMessage;
     const char* emptySideMessage;
     int16_t token;
-    int16_t (*parseWithoutSplit)(char* text);
+    int16_t (*parseWithoutSplit)(Operand text);
 };
 
-int16_t parseOr(char* text);
-int16_t parseAnd(char* text);
-int16_t parseNot(char* text);
+int16_t parseOr(Operand text);
+int16_t parseAnd(Operand text);
+int16_t parseNot(Operand text);
 
-const OperatorLevel kOrLevel = {" or ",
+const OperatorLevel kOrLevel = {SeparatorWord::Or,
                                 "or ",
                                 " or",
                                 "or",
@@ -69,7 +73,7 @@ const OperatorLevel kOrLevel = {" or ",
                                 TOKEN_OR,
                                 parseAnd};
 
-const OperatorLevel kAndLevel = {" and ",
+const OperatorLevel kAndLevel = {SeparatorWord::And,
                                  "and ",
                                  " and",
                                  "and",
@@ -111,43 +115,41 @@ int16_t emitLiteralToken() {
     return emitToken(static_cast<int16_t>(TOKEN_LITERAL + scratch.literalCount));
 }
 
-int16_t checkOperand(char* text) {
-    if (isBlank(text)) return fail("Empty rule");
-    int opening = 0;
-    int closing = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c == '(') ++opening;
-        if (*c == ')') ++closing;
-    }
-    if (opening > closing) return fail("Too many ('s.");
-    if (closing > opening) return fail("Too many )'s.");
-    char* open = skipSpaces(text);
-    if (*open != '(') return kStepOk;
-    char* close = findMatchingParenthesis(open);
-    if (close != nullptr && isBlank(close + 1)) *open = *close = ' ';
+// The parentheses of the text all stand among its words, so the words' count
+// is the text's; the pair removed here ends up in the spaces around them.
+int16_t checkOperand(Operand text) {
+    const Operand words = wordsOf(text);
+    if (words.isBlank()) return fail("Empty rule");
+    const int balance = scratch.index.parenthesisBalance(words.begin, words.end);
+    if (balance > 0) return fail("Too many ('s.");
+    if (balance < 0) return fail("Too many )'s.");
+    if (*words.begin != '(') return kStepOk;
+    char* close = scratch.index.matchingParenthesis(words.begin, text.end);
+    if (close == words.end - 1) *words.begin = *close = ' ';
     return kStepOk;
 }
 
-bool hasDanglingOperator(const char* text, const OperatorLevel& level) {
-    return startsWith(text, level.leadingOperator) || endsWith(text, level.trailingOperator) ||
-           std::strcmp(text, level.loneOperator) == 0;
+bool hasDanglingOperator(Operand text, const OperatorLevel& level) {
+    return startsWith(text.begin, level.leadingOperator) || endsWith(text, level.trailingOperator) ||
+           isExactly(text, level.loneOperator);
 }
 
-int16_t parseSplit(char* text, char* separator, const OperatorLevel& level) {
-    char* right = separator + std::strlen(level.separator);
+int16_t parseSplit(Operand text, char* separator, const OperatorLevel& level) {
+    char* right = separator + ConditionIndex::separatorText(level.separator).size();
     *separator = '\0';
-    if (!hasLetterOrDigit(text) || !hasLetterOrDigit(right)) return fail(level.emptySideMessage);
-    if (parseOr(text) != kStepOk) return kStepFailed;
-    if (parseOr(right) != kStepOk) return kStepFailed;
+    if (!hasLetterOrDigit(text.begin) || !hasLetterOrDigit(right)) return fail(level.emptySideMessage);
+    if (parseOr({text.begin, separator}) != kStepOk) return kStepFailed;
+    if (parseOr({right, text.end}) != kStepOk) return kStepFailed;
     return emitToken(level.token);
 }
 
 // Both settings share these steps; only the separator, the messages, the token
 // and the next level differ.
-int16_t parseLevel(char* text, const OperatorLevel& level) {
+int16_t parseLevel(Operand text, const OperatorLevel& level) {
     if (checkOperand(text) != kStepOk) return kStepFailed;
-    char* open = std::strchr(text, '(');
-    char* separator = std::strstr(text, level.separator);
+    const ConditionIndex& index = scratch.index;
+    char* open = index.firstOpening(text.begin, text.end);
+    char* separator = index.firstSeparator(text.begin, text.end, level.separator);
     char* split = nullptr;
     if (open == nullptr || separator == nullptr || separator < open) {
         if (hasDanglingOperator(text, level))
@@ -155,17 +157,18 @@ int16_t parseLevel(char* text, const OperatorLevel& level) {
         split = separator;
     } else {
         // Only the first group is looked past: a separator after a second "(" splits nothing here.
-        char* close = findMatchingParenthesis(open);
+        char* close = index.matchingParenthesis(open, text.end);
         if (close == nullptr) return fail("this should never occur!");
         char* rest = close + 1;
-        char* nextSeparator = std::strstr(rest, level.separator);
-        if (nextSeparator != nullptr && !hasOpeningBefore(rest, nextSeparator)) split = nextSeparator;
+        char* nextSeparator = index.firstSeparator(rest, text.end, level.separator);
+        if (nextSeparator != nullptr && index.firstOpening(rest, nextSeparator) == nullptr)
+            split = nextSeparator;
     }
     if (split == nullptr) return level.parseWithoutSplit(text);
     return parseSplit(text, split, level);
 }
 
-int16_t parseOr(char* text) {
+int16_t parseOr(Operand text) {
     if (scratch.depth >= kMaxTerms) return fail(kTooManyTerms);
     ++scratch.depth;
     const int16_t result = parseLevel(text, kOrLevel);
@@ -173,7 +176,7 @@ int16_t parseOr(char* text) {
     return result;
 }
 
-int16_t parseAnd(char* text) {
+int16_t parseAnd(Operand text) {
     return parseLevel(text, kAndLevel);
 }
 
@@ -182,10 +185,12 @@ int16_t failInvalidVariable(const char* variable) {
     return kStepFailed;
 }
 
-int16_t parseLiteral(char* text) {
+int16_t parseLiteral(Operand text) {
     if (checkOperand(text) != kStepOk) return kStepFailed;
-    if (isBlank(text)) return fail("missing variable");
-    const char* variable = trimSpaces(text);
+    const Operand words = wordsOf(text);
+    if (words.isBlank()) return fail("missing variable");
+    *words.end = '\0';
+    const char* variable = words.begin;
     const char* decision = std::strchr(variable, 'd');
     const char* question = std::strchr(variable, 'q');
     const char* answer = std::strchr(variable, 'a');
@@ -199,11 +204,11 @@ int16_t parseLiteral(char* text) {
     return addQuestionLiteral(readRuleNumber(question + 1), readRuleNumber(answer + 1));
 }
 
-int16_t parseNot(char* text) {
+int16_t parseNot(Operand text) {
     if (checkOperand(text) != kStepOk) return kStepFailed;
-    char* word = skipSpaces(text);
+    char* word = skipSpaces(text.begin);
     if (startsWith(word, "not ") || startsWith(word, "not(")) {
-        if (parseOr(word + 3) != kStepOk) return kStepFailed;
+        if (parseOr({word + 3, text.end}) != kStepOk) return kStepFailed;
         return emitToken(TOKEN_NOT);
     }
     return parseLiteral(text);
@@ -270,7 +275,8 @@ int16_t compileRule(Rule& rule) {
     scratch.codeCount = 0;
     scratch.literalCount = 0;
     scratch.depth = 0;
-    if (parseOr(condition) != kStepOk) return 0;
+    scratch.index.build(condition, thenWord);
+    if (parseOr({condition, thenWord}) != kStepOk) return 0;
 
     const char* decision = std::strchr(thenPart, 'd');
     if (decision == nullptr) {

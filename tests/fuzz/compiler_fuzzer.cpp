@@ -2,6 +2,7 @@
 // expression over its literal rows, each row used once and in order; a rule
 // that does not keeps its earlier compiled condition. Capital letters mean
 // the same as small ones, so the upper-cased text compiles the same way.
+// The compiler reads every text as the plain steps do.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "fuzz_support.h"
 #include "kb/blocks.h"
 #include "kb/model.h"
+#include "reference/reference_compiler.h"
 #include "rules/compiler.h"
 
 using namespace infero;
@@ -82,6 +84,19 @@ std::string upperCased(std::string text) {
     return text;
 }
 
+void compileAsThePlainSteps(const std::string& text, const Compiled& compiled) {
+    const reference::CompiledText expected = reference::compileText(text.c_str());
+    if (expected.compiled != (compiled.result == 1) || expected.message != compiled.message)
+        failCheck("the outcome differs from the plain steps");
+    if (!expected.compiled) return;
+    if (expected.code != compiled.code || expected.thenDecision != compiled.thenDecision)
+        failCheck("the code differs from the plain steps");
+    std::vector<reference::LiteralRow> rows;
+    for (size_t k = 0; k < compiled.questionsColumn.size(); ++k)
+        rows.push_back({compiled.questionsColumn[k], compiled.answersColumn[k], compiled.decisionsColumn[k]});
+    if (rows != expected.rows) failCheck("the literal rows differ from the plain steps");
+}
+
 void compileOverEarlierCondition(const std::string& text, Rule& rule) {
     if (compileText("if d1 and not q2a3 then d4", rule).result != 1) failCheck("the reference rule failed");
     const Rule earlier = rule;
@@ -107,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            strnlen(reinterpret_cast<const char*>(data), size));
     Rule rule{};
     const Compiled asTyped = compileText(text, rule);
+    compileAsThePlainSteps(text, asTyped);
     releaseCompiled(rule);
     const Compiled shouted = compileText(upperCased(text), rule);
     if (!(asTyped == shouted)) failCheck("capital letters changed the compile");

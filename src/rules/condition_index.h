@@ -1,0 +1,61 @@
+// Where the parentheses and the operator words of a condition stand, found in
+// one pass before it is parsed, so that each parse step looks up what it would
+// otherwise search its whole operand text for. Parsing splits the condition
+// into nested operand texts and searches each of them again at every level;
+// with the index that work no longer grows with the operand's length.
+//
+// The index is built on the condition as it stands before parsing. Parsing
+// changes the text in two ways only, and every lookup gives the answer for the
+// text as it stands at the time:
+// - a terminator cut at a separator, which ends an operand text; lookups take
+//   the end of their operand text;
+// - a pair of parentheses around a whole operand text overwritten with spaces.
+//   The pair matched itself, so removing it changes no other match, and it
+//   lies in the spaces before or after the words of every operand text that
+//   still holds it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace infero {
+
+enum class SeparatorWord : uint8_t { Or, And };
+
+class ConditionIndex {
+public:
+    // " or " or " and ".
+    static std::string_view separatorText(SeparatorWord word);
+
+    // Indexes the text in [begin, end); the text stays where it is.
+    void build(char* begin, const char* end);
+
+    // Count of "(" less count of ")" in [begin, end) as built. For a range that
+    // starts and ends with a character other than a space, this is also the
+    // count now: no removed parenthesis lies inside such a range.
+    int parenthesisBalance(const char* begin, const char* end) const;
+    // The ")" that brings the count of parentheses, started at the "(" at open,
+    // back to 0 before end; null when end comes first.
+    char* matchingParenthesis(const char* open, const char* end) const;
+    // The first "(" in [begin, end); null when there is none.
+    char* firstOpening(const char* begin, const char* end) const;
+    // The first separator (" or " or " and ") that lies whole in [begin, end); null when there is none.
+    char* firstSeparator(const char* begin, const char* end, SeparatorWord word) const;
+
+private:
+    int offset(const char* at) const { return static_cast<int>(at - base_); }
+
+    char* base_ = nullptr;
+    // balance_[i]: "(" less ")" in the first i characters.
+    std::vector<int> balance_;
+    // matches_[i]: for a "(" at i, where its ")" stands; -1 without one.
+    std::vector<int> matches_;
+    // next...[i]: the first place at or after i where the thing could stand;
+    // the text's length when there is none.
+    std::vector<int> nextOpening_;
+    std::vector<int> nextSeparator_[2];
+    std::vector<int> openings_;  // the "(" still open while building
+};
+
+}  // namespace infero
