@@ -10,6 +10,14 @@ namespace {
 
 constexpr std::string_view kSeparators[] = {" or ", " and "};
 
+}  // namespace
+
+std::string_view ConditionIndex::separatorText(SeparatorWord word) {
+    return kSeparators[static_cast<int>(word)];
+}
+
+namespace {
+
 // A separator's spaces may stand where a parenthesis is now and a space later.
 bool mayBecomeSpace(char c) {
     return c == ' ' || c == '(' || c == ')';
@@ -23,49 +31,50 @@ bool mayBecomeSeparator(const char* at, const char* end, std::string_view separa
 
 }  // namespace
 
-std::string_view ConditionIndex::separatorText(SeparatorWord word) {
-    return kSeparators[static_cast<int>(word)];
-}
-
 void ConditionIndex::build(char* begin, const char* end) {
     base_ = begin;
     const int length = offset(end);
-    balance_.resize(static_cast<size_t>(length) + 1);
-    matches_.resize(static_cast<size_t>(length));
-    openings_.clear();
-    balance_[0] = 0;
-    for (int at = 0; at < length; ++at) {
-        int step = 0;
-        if (begin[at] == '(') {
-            step = 1;
-            matches_[at] = -1;
-            openings_.push_back(at);
-        } else if (begin[at] == ')') {
-            step = -1;
-            // A ")" with no "(" open before it closes nothing.
-            if (!openings_.empty()) {
-                matches_[openings_.back()] = at;
-                openings_.pop_back();
-            }
-        }
-        balance_[at + 1] = balance_[at] + step;
-    }
+    const size_t places = static_cast<size_t>(length) + 1;
+    balanceFrom_.resize(places);
+    matches_.resize(places);
+    nextOpening_.resize(places);
+    for (std::vector<int>& next : nextSeparator_) next.resize(places);
+    int* balanceFrom = balanceFrom_.data();
+    int* matches = matches_.data();
+    int* nextOpening = nextOpening_.data();
+    int* nextOr = nextSeparator_[static_cast<int>(SeparatorWord::Or)].data();
+    int* nextAnd = nextSeparator_[static_cast<int>(SeparatorWord::And)].data();
 
-    nextOpening_.resize(static_cast<size_t>(length) + 1);
-    for (std::vector<int>& next : nextSeparator_) next.resize(static_cast<size_t>(length) + 1);
-    nextOpening_[length] = length;
-    for (std::vector<int>& next : nextSeparator_) next[length] = length;
+    // One pass from the end. The pairs found from the end are the pairs that a
+    // count started at each "(" finds: a "(" and a ")" with a balanced text
+    // between them, whichever way it is read.
+    closings_.clear();
+    balanceFrom[length] = 0;
+    nextOpening[length] = nextOr[length] = nextAnd[length] = length;
     for (int at = length - 1; at >= 0; --at) {
-        nextOpening_[at] = begin[at] == '(' ? at : nextOpening_[at + 1];
-        for (int word = 0; word < 2; ++word) {
-            std::vector<int>& next = nextSeparator_[word];
-            next[at] = mayBecomeSeparator(begin + at, end, kSeparators[word]) ? at : next[at + 1];
+        const char c = begin[at];
+        balanceFrom[at] = balanceFrom[at + 1];
+        nextOpening[at] = nextOpening[at + 1];
+        nextOr[at] = nextOr[at + 1];
+        nextAnd[at] = nextAnd[at + 1];
+        if (!mayBecomeSpace(c)) continue;
+        if (c == '(') {
+            ++balanceFrom[at];
+            nextOpening[at] = at;
+            // A "(" with no ")" left after it has no match.
+            matches[at] = closings_.empty() ? -1 : closings_.back();
+            if (!closings_.empty()) closings_.pop_back();
+        } else if (c == ')') {
+            --balanceFrom[at];
+            closings_.push_back(at);
         }
+        if (mayBecomeSeparator(begin + at, end, separatorText(SeparatorWord::Or))) nextOr[at] = at;
+        if (mayBecomeSeparator(begin + at, end, separatorText(SeparatorWord::And))) nextAnd[at] = at;
     }
 }
 
 int ConditionIndex::parenthesisBalance(const char* begin, const char* end) const {
-    return balance_[offset(end)] - balance_[offset(begin)];
+    return balanceFrom_[offset(begin)] - balanceFrom_[offset(end)];
 }
 
 char* ConditionIndex::matchingParenthesis(const char* open, const char* end) const {

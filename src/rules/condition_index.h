@@ -47,15 +47,15 @@ private:
     int offset(const char* at) const { return static_cast<int>(at - base_); }
 
     char* base_ = nullptr;
-    // balance_[i]: "(" less ")" in the first i characters.
-    std::vector<int> balance_;
+    // balanceFrom_[i]: "(" less ")" from i to the end.
+    std::vector<int> balanceFrom_;
     // matches_[i]: for a "(" at i, where its ")" stands; -1 without one.
     std::vector<int> matches_;
     // next...[i]: the first place at or after i where the thing could stand;
     // the text's length when there is none.
     std::vector<int> nextOpening_;
     std::vector<int> nextSeparator_[2];
-    std::vector<int> openings_;  // the "(" still open while building
+    std::vector<int> closings_;  // the ")" not yet matched while building
 };
 
 }  // namespace infero
