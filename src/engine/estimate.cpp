@@ -39,10 +39,13 @@ int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
     }
     if (findDecisionCost(n, cost)) return RESULT_OK;
     const CacheWork work = beginDecisionCost(n);
+    const uint64_t mark = stateMark();
     int16_t v = -1;
     if (int16_t result = settleDecision(n, v)) return result;
     if (v != -1) {
         cost = 0;
+    } else if (firstNeedKnown(n, mark, cost)) {
+        // The settling estimated every rule in this same state.
     } else if (int16_t result = estimateDecisionCost(n, cost)) {
         if (result == RESULT_LEFT_OPEN) abandonDecisionCost(work, n);
         return result;

@@ -30,20 +30,65 @@ int16_t noRuleNeedsQuestion(int16_t n, int16_t& value) {
     return RESULT_OK;
 }
 
+// What the first rule of a decision that needs a question needs, 0 when
+// none does, as the settling that just went through its rules found it.
+struct FirstNeed {
+    int16_t n = 0;
+    uint64_t mark = 0;
+    int16_t cost = 0;
+};
+
+FirstNeed lastFirstNeed;
+
+// Every rule that needs no question is evaluated in rule order, past the
+// false ones, so that a later rule that holds still reaches the decision.
+// When none holds, every rule was estimated, and need says what the first
+// one that needs a question needs.
+int16_t proveByRules(int16_t n, int16_t& value, int16_t& need) {
+    Decision& decision = decisions[n - 1];
+    need = 0;
+    if (decision.value != -1) {
+        value = decision.value;
+        return RESULT_OK;
+    }
+    for (const int16_t r : RulesOf(n)) {
+        int16_t cost = 0;
+        if (int16_t result = estimateWholeRule(r, cost)) return result;
+        if (cost != 0) {
+            if (need == 0) need = cost;
+            continue;
+        }
+        int16_t holds = 0;
+        if (int16_t result = evaluateRule(r, holds)) return result;
+        if (holds != 1) continue;
+        decision.provedBy = r;
+        value = 1;
+        return RESULT_OK;
+    }
+    value = 0;
+    return RESULT_OK;
+}
+
 // cannotProveNow begins by trying to prove n again; when the first try
-// changed nothing, the second would find the same and change nothing either.
+// changed nothing, the second would find the same and change nothing
+// either, and the estimates of the rules are those the first try made.
 int16_t settleOpenDecision(int16_t n, int16_t& value) {
     const uint64_t mark = stateMark();
     int16_t provable = 0;
-    if (int16_t result = canProveNow(n, provable)) return result;
+    int16_t need = 0;
+    if (int16_t result = proveByRules(n, provable, need)) return result;
     if (provable == 1) {
         value = 1;
         return RESULT_OK;
     }
+    if (stateUnchangedSince(mark)) {
+        // Working the rules out again would give the same estimates.
+        lastFirstNeed = {n, mark, need};
+        value = need == 0 ? int16_t{0} : int16_t{-1};
+        return RESULT_OK;
+    }
     int16_t unreachable = 0;
-    const int16_t result =
-        stateUnchangedSince(mark) ? noRuleNeedsQuestion(n, unreachable) : cannotProveNow(n, unreachable);
-    if (result != RESULT_OK) return result;
+    if (int16_t result = cannotProveNow(n, unreachable)) return result;
     value = unreachable == 1 ? int16_t{0} : int16_t{-1};
     return RESULT_OK;
 }
@@ -94,6 +139,8 @@ void reopenLeftOpen() {
 }
 
 int16_t settleDecision(int16_t n, int16_t& value) {
+    // What an earlier settling found is not this one's.
+    lastFirstNeed = {};
     const Decision& decision = decisions[n - 1];
     if (depthOptimization != 1 || decision.value != -1) {
         value = decision.value;
@@ -122,27 +169,15 @@ int16_t settleDecision(int16_t n, int16_t& value) {
     return RESULT_OK;
 }
 
-// Every rule that needs no question is evaluated in rule order, past the
-// false ones, so that a later rule that holds still reaches the decision.
 int16_t canProveNow(int16_t n, int16_t& value) {
-    Decision& decision = decisions[n - 1];
-    if (decision.value != -1) {
-        value = decision.value;
-        return RESULT_OK;
-    }
-    for (const int16_t r : RulesOf(n)) {
-        int16_t cost = 0;
-        if (int16_t result = estimateWholeRule(r, cost)) return result;
-        if (cost != 0) continue;
-        int16_t holds = 0;
-        if (int16_t result = evaluateRule(r, holds)) return result;
-        if (holds != 1) continue;
-        decision.provedBy = r;
-        value = 1;
-        return RESULT_OK;
-    }
-    value = 0;
-    return RESULT_OK;
+    int16_t need = 0;
+    return proveByRules(n, value, need);
+}
+
+bool firstNeedKnown(int16_t n, uint64_t mark, int16_t& cost) {
+    if (lastFirstNeed.n != n || lastFirstNeed.mark != mark || !stateUnchangedSince(mark)) return false;
+    cost = lastFirstNeed.cost;
+    return true;
 }
 
 int16_t cannotProveNow(int16_t n, int16_t& value) {

@@ -19,6 +19,10 @@ void forgetLeftOpen();
 void reopenLeftOpen();
 // 1 when a rule of decision n can be decided now and holds.
 int16_t canProveNow(int16_t n, int16_t& value);
+// A settling of n that began at mark, in a state unchanged since, went
+// through every rule of n: cost is what the first of them that needs a
+// question needs (0 for none), as estimating the rules again would give.
+bool firstNeedKnown(int16_t n, uint64_t mark, int16_t& cost);
 // 1 when decision n can be decided now and is not reached.
 int16_t cannotProveNow(int16_t n, int16_t& value);
 
