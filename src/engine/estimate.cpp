@@ -245,6 +245,13 @@ int16_t sumRange(const CacheWork& work, int16_t first, int16_t last, int16_t r, 
     return result;
 }
 
+// In a rule whose code is one complete expression, the tokens first..last
+// are one exactly when they are the operand that ends at last.
+bool isCompleteRange(int16_t first, int16_t last, int16_t r) {
+    if (const int16_t* starts = operandStartsOf(r)) return starts[last] == first;
+    return isCompleteExpression(rules[r].code, first, last);
+}
+
 }  // namespace
 
 bool isCompleteExpression(const int16_t* code, int16_t first, int16_t last) {
@@ -273,8 +280,7 @@ int16_t estimateCost(int16_t first, int16_t last, int16_t r, int16_t& cost) {
     }
     if (findRangeCost(r, first, last, cost)) return RESULT_OK;
     const CacheWork work = beginRangeCost();
-    if (shortCircuit != 1 && isCompleteExpression(rule.code, first, last))
-        return sumRange(work, first, last, r, cost);
+    if (shortCircuit != 1 && isCompleteRange(first, last, r)) return sumRange(work, first, last, r, cost);
     const int16_t result = rule.code[last] != TOKEN_NOT
                                ? estimateBinary(first, last, r, cost)
                                : estimateCost(first, static_cast<int16_t>(last - 1), r, cost);
