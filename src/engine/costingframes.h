@@ -29,6 +29,8 @@ public:
 
     // Decision n's costing flag was read: what runs now depends on its frame.
     void noteReadOf(int16_t n) { noteRead(frameOf_[n - 1]); }
+    // The index of the frame of decision n, whose estimate runs.
+    int32_t frameIndexOf(int16_t n) const { return frameOf_[n - 1]; }
     // The frame at index was met through a kept result that met it.
     void noteRead(int32_t index);
 

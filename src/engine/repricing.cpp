@@ -225,8 +225,19 @@ Repricing::Repriced Repricing::repriceNode(NodeId node, const FallenLiteral& fal
     return Repriced::Failed;
 }
 
-// What literal k of rule costs now; false when that is not known from what is kept.
+// What literal k of rule costs now; false when that is not known from what is
+// kept, or holds only inside an estimate that runs.
 bool Repricing::literalCostNow(const Rule& rule, int k, int16_t& cost) {
+    int32_t frame = -1;
+    return literalCostWithin(rule, k, cost, frame) && frame < 0;
+}
+
+// What literal k of rule costs now, and the innermost costing frame in which
+// that holds (-1: in every one); false when that is not known from what is
+// kept. A decision whose estimate runs counts 1 inside it, and a kept
+// estimate that met such a flag holds while that estimate runs.
+bool Repricing::literalCostWithin(const Rule& rule, int k, int16_t& cost, int32_t& frame) {
+    frame = -1;
     if (k < 0 || k >= rule.literalCount) return false;
     const int16_t n = rule.litDecision[k];
     if (n == 0) {
@@ -236,8 +247,12 @@ bool Repricing::literalCostNow(const Rule& rule, int k, int16_t& cost) {
         return true;
     }
     if (n < 1 || n > decisionCount) return false;
-    // Counts 1 only inside its own estimate; what is kept holds outside it.
-    if (decisions[n - 1].costing == 1) return false;
+    const Decision& decision = decisions[n - 1];
+    if (decision.proving == 0 && decision.costing == 1) {
+        cost = 1;
+        frame = cache_->frames.frameIndexOf(n);
+        return true;
+    }
     const int16_t known = decisionLiteralCostWithoutRules(n);
     if (known >= 0) {
         cost = known;
@@ -246,9 +261,11 @@ bool Repricing::literalCostNow(const Rule& rule, int k, int16_t& cost) {
     // A kept estimate this walk has still to work out again is not known yet.
     const NodeId node = cache_->graph.decisionCostNode(n);
     const ValueEntry& entry = cache_->entries.decisionCost(n);
-    if (!cache_->entries.isKept(node) || entry.conditions.frame.index >= 0 || !isWorkedOut(node))
+    if (!cache_->entries.isKept(node) || !isWorkedOut(node) ||
+        cache_->frames.hasClosed(entry.conditions.frame))
         return false;
     cost = entry.value;
+    frame = entry.conditions.frame.index;
     return true;
 }
 
@@ -273,11 +290,11 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
     for (int16_t i = 0; i < length; ++i) {
         const int16_t token = rule.code[i];
         OperandNow& now = operands[i];
-        now = {0, -1, false, false, false, nullptr};
+        now = {0, -1, false, false, false, nullptr, -1};
         if (token >= TOKEN_LITERAL) {
             const int k = token - TOKEN_LITERAL;
             // Not known: only a kept range that holds it needs it.
-            if (!literalCostNow(rule, k, now.cost)) continue;
+            if (!literalCostWithin(rule, k, now.cost, now.frame)) continue;
             if (now.cost == 0) now.value = literalValueNow(rule, k);
             if (fallen.is(rule, k)) {
                 now.fell = now.cost == 0;
@@ -296,9 +313,13 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
         const OperandNow* left = binary ? &operands[start[i - 1] - 1] : nullptr;
         now.proves = last.proves || (binary && left->proves);
         now.value = binary ? valueOfOperator(token, *left, last) : notOf(last.value);
+        now.frame = binary ? std::max(left->frame, last.frame) : last.frame;
         RangeEntry* entry = cache_->entries.range(r, start[i], i);
         if (entry == nullptr || cache_->frames.hasClosed(entry->conditions.frame)) continue;
-        if (entry->conditions.frame.index >= 0) return Repriced::Failed;
+        // A kept estimate that met a costing flag holds while that estimate
+        // runs, and so does what it gives worked out again; one that met none
+        // cannot have read a literal that counts only inside one.
+        if (now.frame > entry->conditions.frame.index) return Repriced::Failed;
         now.entry = entry;
         now.worked = true;
         // Needed no question before, or decided without asking: still so.
@@ -329,17 +350,21 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
     return lowered ? Repriced::Changed : Repriced::Unchanged;
 }
 
-// What the whole of rule r costs now, from what is kept. What reads it from
-// now on goes stale with it, as when its estimate is worked out.
-bool Repricing::wholeRuleCostNow(int16_t r, int16_t& cost) {
+// What the whole of rule r costs now, from what is kept, for a reader that
+// holds inside the costing frame at within (-1: outside every one). What
+// reads it from now on goes stale with it, as when its estimate is worked out.
+bool Repricing::wholeRuleCostNow(int16_t r, int16_t& cost, int32_t within) {
     const Rule& rule = rules[r];
     if (rule.codeLength == 1) {
         cache_->entries.setPassThrough(cache_->graph.ruleNode(r));
-        return literalCostNow(rule, rule.code[0] - TOKEN_LITERAL, cost);
+        int32_t frame = -1;
+        return literalCostWithin(rule, rule.code[0] - TOKEN_LITERAL, cost, frame) && frame <= within;
     }
     if (rule.codeLength < 1) return false;
     const RangeEntry* entry = cache_->entries.range(r, 0, static_cast<int16_t>(rule.codeLength - 1));
-    if (entry == nullptr || entry->conditions.frame.index >= 0) return false;
+    if (entry == nullptr || cache_->frames.hasClosed(entry->conditions.frame) ||
+        entry->conditions.frame.index > within)
+        return false;
     cost = entry->cost;
     return true;
 }
@@ -363,7 +388,7 @@ bool Repricing::estimateRuleNow(int16_t r, int16_t& cost, int depth) {
     for (int16_t i = 0; i < length; ++i) {
         const int16_t token = rule.code[i];
         OperandNow& now = operands[i];
-        now = {0, -1, false, false, false, nullptr};
+        now = {0, -1, false, false, false, nullptr, -1};
         if (token >= TOKEN_LITERAL) {
             const int k = token - TOKEN_LITERAL;
             if (!literalCostNow(rule, k, now.cost) && !estimateLiteralNow(rule, k, now.cost, depth)) continue;
@@ -373,7 +398,7 @@ bool Repricing::estimateRuleNow(int16_t r, int16_t& cost, int depth) {
         }
         const OperandNow& last = operands[i - 1];
         if (token == TOKEN_NOT) {
-            now = {last.cost, notOf(last.value), last.worked, false, false, nullptr};
+            now = {last.cost, notOf(last.value), last.worked, false, false, nullptr, -1};
             continue;
         }
         const OperandNow& left = operands[start[i - 1] - 1];
@@ -400,8 +425,8 @@ bool Repricing::estimateRuleNow(int16_t r, int16_t& cost, int depth) {
 }
 
 // What rule r costs now, from what is kept or estimated here.
-bool Repricing::ruleCostNow(int16_t r, int16_t& cost, int depth) {
-    if (wholeRuleCostNow(r, cost)) return true;
+bool Repricing::ruleCostNow(int16_t r, int16_t& cost, int depth, int32_t within) {
+    if (wholeRuleCostNow(r, cost, within)) return true;
     const Rule& rule = rules[r];
     if (rule.codeLength == 1) return estimateLiteralNow(rule, rule.code[0] - TOKEN_LITERAL, cost, depth);
     return estimateRuleNow(r, cost, depth);
@@ -484,16 +509,17 @@ Repricing::Repriced Repricing::resettle(int16_t n) {
     const Decision& decision = decisions[n - 1];
     ValueEntry& entry = cache_->entries.settling(n);
     if (cache_->frames.hasClosed(entry.conditions.frame)) return Repriced::Unchanged;
-    if (depthOptimization != 1 || decision.value != -1 || circleOf(decision) != OnCircle::No ||
-        entry.conditions.frame.index >= 0)
+    if (depthOptimization != 1 || decision.value != -1 || circleOf(decision) != OnCircle::No)
         return Repriced::Failed;
+    // A settling that met a costing flag holds while that estimate runs.
+    const int32_t within = entry.conditions.frame.index;
     int16_t value = 0;
     int16_t provedBy = 0;
     bool evaluated = false;
     bool needsQuestion = false;
     for (const int16_t r : cache_->graph.rulesOf(n)) {
         int16_t cost = 0;
-        if (!wholeRuleCostNow(r, cost)) return Repriced::Failed;
+        if (!wholeRuleCostNow(r, cost, within)) return Repriced::Failed;
         if (cost != 0) {
             needsQuestion = true;
             continue;
@@ -512,6 +538,7 @@ Repricing::Repriced Repricing::resettle(int16_t n) {
     if (evaluated) entry.conditions.stackNeeded = std::max<int32_t>(entry.conditions.stackNeeded, 1);
     if (value == -1) cache_->settling.noteStackNeed(entry.conditions.stackNeeded);
     cache_->settling.setKnownUnsettled(n, value == -1);
+    if (value == -1 && within >= 0) cache_->settling.noteKnownWithinFrame(within, n);
     const bool same = value == entry.value && (value != 1 || provedBy == entry.provedBy);
     entry.value = value;
     entry.provedBy = value == 1 ? provedBy : entry.provedBy;
@@ -524,13 +551,15 @@ Repricing::Repriced Repricing::resettle(int16_t n) {
 Repricing::Repriced Repricing::repriceDecisionCost(int16_t n) {
     ValueEntry& entry = cache_->entries.decisionCost(n);
     if (cache_->frames.hasClosed(entry.conditions.frame)) return Repriced::Unchanged;
-    if (entry.conditions.frame.index >= 0) return Repriced::Failed;
+    // An estimate that met a costing flag holds while that estimate runs.
+    const int32_t within = entry.conditions.frame.index;
     int16_t value = -1;
     // A decision with its value costs 0 whatever its rules need.
     if (decisions[n - 1].value != -1) return Repriced::Unchanged;
     if (depthOptimization == 1) {
         const ValueEntry& settled = cache_->entries.settling(n);
-        if (!cache_->entries.isKept(cache_->graph.settlingNode(n)) || settled.conditions.frame.index >= 0)
+        if (!cache_->entries.isKept(cache_->graph.settlingNode(n)) ||
+            cache_->frames.hasClosed(settled.conditions.frame) || settled.conditions.frame.index > within)
             return Repriced::Failed;
         if (settled.value != -1) value = 0;
     } else if (entry.value == 0) {
@@ -539,7 +568,7 @@ Repricing::Repriced Repricing::repriceDecisionCost(int16_t n) {
     if (value == -1) {
         for (const int16_t r : cache_->graph.rulesOf(n)) {
             int16_t cost = 0;
-            if (!ruleCostNow(r, cost, 0)) return Repriced::Failed;
+            if (!ruleCostNow(r, cost, 0, within)) return Repriced::Failed;
             if (cost == 0) continue;
             value = depthOptimization == 1 ? cost : int16_t{1};
             break;

@@ -74,6 +74,7 @@ private:
         bool fell;     // it needed a question and needs none now
         bool proves;   // a literal in it fell to 0 whose evaluation would prove a decision
         RangeEntry* entry;
+        int32_t frame;  // the innermost costing frame its literals' costs hold in, -1 for none
     };
 
     void rankNodes();
@@ -97,10 +98,11 @@ private:
     static bool sumsOperands(int16_t op, const OperandNow& left, const OperandNow& right, bool& decided);
     static bool evaluatesFreely(int16_t op, const OperandNow& operand, bool& decided);
     bool estimateRuleNow(int16_t r, int16_t& cost, int depth);
-    bool ruleCostNow(int16_t r, int16_t& cost, int depth);
+    bool ruleCostNow(int16_t r, int16_t& cost, int depth, int32_t within = -1);
     bool estimateLiteralNow(const Rule& rule, int k, int16_t& cost, int depth);
     bool literalCostNow(const Rule& rule, int k, int16_t& cost);
-    bool wholeRuleCostNow(int16_t r, int16_t& cost);
+    bool literalCostWithin(const Rule& rule, int k, int16_t& cost, int32_t& frame);
+    bool wholeRuleCostNow(int16_t r, int16_t& cost, int32_t within = -1);
     int8_t valueOfRuleNow(int16_t r);
 
     CacheState* cache_ = nullptr;
