@@ -10,6 +10,8 @@
 
 namespace infero {
 
+const OperandStarts* consultedOperandStarts = nullptr;
+
 namespace {
 
 CacheState cache;
@@ -121,6 +123,7 @@ void startEstimateCache() {
     cache.stackPeak = -1;
     cache.graph.build();
     cache.operands.build();
+    consultedOperandStarts = &cache.operands;
     cache.entries.build(cache.graph);
     cache.settling.build(decisionCount);
     cache.frames.build(decisionCount);
@@ -129,6 +132,7 @@ void startEstimateCache() {
 }
 
 void stopEstimateCache() {
+    consultedOperandStarts = nullptr;
     cache = CacheState{};
     repricing = Repricing{};
     decidability.clear();
@@ -239,10 +243,6 @@ bool settlesToNothing(int16_t n) {
         cache.settling.setKnownUnsettled(n, true);
     }
     return true;
-}
-
-const int16_t* operandStartsOf(int16_t r) {
-    return cache.active ? cache.operands.of(r) : nullptr;
 }
 
 int16_t nextDecisionToSettle(int32_t n) {

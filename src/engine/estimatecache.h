@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/operandstarts.h"
+
 namespace infero {
 
 // Builds the tables for the validated model in the globals, and drops them.
@@ -60,9 +62,13 @@ private:
     const int16_t* last_;
 };
 
+// The operand starts of the consultation running now; null outside one.
+extern const OperandStarts* consultedOperandStarts;
 // During a consultation, by token of rule r: where the operand that ends
 // there starts; null outside one or where the code is no complete expression.
-const int16_t* operandStartsOf(int16_t r);
+inline const int16_t* operandStartsOf(int16_t r) {
+    return consultedOperandStarts != nullptr ? consultedOperandStarts->of(r) : nullptr;
+}
 
 // The first decision from n on (n itself included) whose value is -1, that
 // is not being proved and whose settling is not known to give -1 whatever

@@ -108,11 +108,4 @@ int16_t findRightOperand(const int16_t* code, int16_t position, int16_t& start) 
     return RESULT_OK;
 }
 
-int16_t findRightOperandOf(int16_t r, int16_t position, int16_t& start) {
-    const int16_t* starts = operandStartsOf(r);
-    if (starts == nullptr || position < 1) return findRightOperand(rules[r].code, position, start);
-    start = starts[position - 1];
-    return RESULT_OK;
-}
-
 }  // namespace infero

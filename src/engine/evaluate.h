@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "engine/consultation.h"
+#include "engine/estimatecache.h"
+#include "kb/model.h"
 #include "rules/compiler.h"
 
 namespace infero {
@@ -24,6 +27,11 @@ inline bool decides(int16_t op, int16_t x) {
 // Where the right operand of the binary operator at position starts.
 int16_t findRightOperand(const int16_t* code, int16_t position, int16_t& start);
 // The same for rule r, from the table of operand starts where there is one.
-int16_t findRightOperandOf(int16_t r, int16_t position, int16_t& start);
+inline int16_t findRightOperandOf(int16_t r, int16_t position, int16_t& start) {
+    const int16_t* starts = operandStartsOf(r);
+    if (starts == nullptr || position < 1) return findRightOperand(rules[r].code, position, start);
+    start = starts[position - 1];
+    return RESULT_OK;
+}
 
 }  // namespace infero
