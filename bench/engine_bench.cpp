@@ -130,6 +130,42 @@ void registerConsultations() {
     }
 }
 
+// Reading a model's file, then compiling every rule of it: what a consultation
+// does before it proves anything, on the models where it takes longest.
+void loadModel(benchmark::State& state, const std::string& name) {
+    const PreparedModel& entry = prepared(name);
+    for (auto _ : state) {
+        if (readKnowledgeBase(entry.file.c_str()) == 0) {
+            state.SkipWithError(errorText);
+            return;
+        }
+    }
+}
+
+void compileModel(benchmark::State& state, const std::string& name) {
+    const PreparedModel& entry = prepared(name);
+    if (readKnowledgeBase(entry.file.c_str()) == 0) {
+        state.SkipWithError(errorText);
+        return;
+    }
+    for (auto _ : state) {
+        if (!compileAllRules()) {
+            state.SkipWithError(errorText);
+            return;
+        }
+    }
+}
+
+void registerLoadsAndCompiles() {
+    for (const char* name : {"deep-32k", "andchain-32k", "wideor-32k", "dag-6553"}) {
+        benchmark::RegisterBenchmark((std::string("Load/") + name).c_str(), loadModel, std::string(name))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Compile/") + name).c_str(), compileModel,
+                                     std::string(name))
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 // A trail of n reached-decision entries, built as a consultation builds it.
 void appendEntries(benchmark::State& state) {
     const auto entries = static_cast<int>(state.range(0));
@@ -157,6 +193,7 @@ BENCHMARK(infero::appendEntries)->Name("AppendTrail")->Arg(1000)->Arg(10000)->Un
 int main(int argc, char** argv) {
     infero::initBuffers();
     infero::registerConsultations();
+    infero::registerLoadsAndCompiles();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -19,11 +19,11 @@ std::string_view ConditionIndex::separatorText(SeparatorWord word) {
 namespace {
 
 // A separator's spaces may stand where a parenthesis is now and a space later.
-bool mayBecomeSpace(char c) {
+inline bool mayBecomeSpace(char c) {
     return c == ' ' || c == '(' || c == ')';
 }
 
-bool mayBecomeSeparator(const char* at, const char* end, std::string_view separator) {
+inline bool mayBecomeSeparator(const char* at, const char* end, std::string_view separator) {
     const size_t length = separator.size();
     return static_cast<size_t>(end - at) >= length && at[1] == separator[1] && mayBecomeSpace(at[0]) &&
            mayBecomeSpace(at[length - 1]) && startsWith(at + 1, separator.substr(1, length - 2));
@@ -39,37 +39,41 @@ void ConditionIndex::build(char* begin, const char* end) {
     matches_.resize(places);
     nextOpening_.resize(places);
     for (std::vector<int>& next : nextSeparator_) next.resize(places);
+    closings_.resize(places);
     int* balanceFrom = balanceFrom_.data();
     int* matches = matches_.data();
     int* nextOpening = nextOpening_.data();
     int* nextOr = nextSeparator_[static_cast<int>(SeparatorWord::Or)].data();
     int* nextAnd = nextSeparator_[static_cast<int>(SeparatorWord::And)].data();
+    int* closings = closings_.data();
 
     // One pass from the end. The pairs found from the end are the pairs that a
     // count started at each "(" finds: a "(" and a ")" with a balanced text
     // between them, whichever way it is read.
-    closings_.clear();
-    balanceFrom[length] = 0;
-    nextOpening[length] = nextOr[length] = nextAnd[length] = length;
-    for (int at = length - 1; at >= 0; --at) {
-        const char c = begin[at];
-        balanceFrom[at] = balanceFrom[at + 1];
-        nextOpening[at] = nextOpening[at + 1];
-        nextOr[at] = nextOr[at + 1];
-        nextAnd[at] = nextAnd[at + 1];
-        if (!mayBecomeSpace(c)) continue;
-        if (c == '(') {
-            ++balanceFrom[at];
-            nextOpening[at] = at;
-            // A "(" with no ")" left after it has no match.
-            matches[at] = closings_.empty() ? -1 : closings_.back();
-            if (!closings_.empty()) closings_.pop_back();
-        } else if (c == ')') {
-            --balanceFrom[at];
-            closings_.push_back(at);
+    int openClosings = 0;
+    int balance = 0;
+    int opening = length;
+    int orAt = length;
+    int andAt = length;
+    for (int at = length; at >= 0; --at) {
+        const char c = at < length ? begin[at] : '\0';
+        if (mayBecomeSpace(c)) {
+            if (c == '(') {
+                ++balance;
+                opening = at;
+                // A "(" with no ")" left after it has no match.
+                matches[at] = openClosings == 0 ? -1 : closings[--openClosings];
+            } else if (c == ')') {
+                --balance;
+                closings[openClosings++] = at;
+            }
+            if (mayBecomeSeparator(begin + at, end, separatorText(SeparatorWord::Or))) orAt = at;
+            if (mayBecomeSeparator(begin + at, end, separatorText(SeparatorWord::And))) andAt = at;
         }
-        if (mayBecomeSeparator(begin + at, end, separatorText(SeparatorWord::Or))) nextOr[at] = at;
-        if (mayBecomeSeparator(begin + at, end, separatorText(SeparatorWord::And))) nextAnd[at] = at;
+        balanceFrom[at] = balance;
+        nextOpening[at] = opening;
+        nextOr[at] = orAt;
+        nextAnd[at] = andAt;
     }
 }
 

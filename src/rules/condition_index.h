@@ -55,7 +55,7 @@ private:
     // the text's length when there is none.
     std::vector<int> nextOpening_;
     std::vector<int> nextSeparator_[2];
-    std::vector<int> closings_;  // the ")" not yet matched while building
+    std::vector<int> closings_;  // while building: the ")" not matched yet
 };
 
 }  // namespace infero
