@@ -55,8 +55,10 @@ void ConditionIndex::build(char* begin, const char* end) {
     int opening = length;
     int orAt = length;
     int andAt = length;
-    for (int at = length; at >= 0; --at) {
-        const char c = at < length ? begin[at] : '\0';
+    balanceFrom[length] = balance;
+    nextOpening[length] = nextOr[length] = nextAnd[length] = length;
+    for (int at = length - 1; at >= 0; --at) {
+        const char c = begin[at];
         if (mayBecomeSpace(c)) {
             if (c == '(') {
                 ++balance;
