@@ -218,15 +218,15 @@ int16_t parseNot(Operand text) {
 // Only A to Z are folded: accented letters are no part of the language.
 char* makeWorkingCopy(const char* text) {
     const size_t length = text == nullptr ? 0 : std::strlen(text);
-    std::vector<char>& copy = scratch.workingCopy;
-    copy.resize(length + 2);
+    scratch.workingCopy.resize(length + 2);
+    char* copy = scratch.workingCopy.data();
     copy[0] = ' ';
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
         copy[i + 1] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
     copy[length + 1] = '\0';
-    return copy.data();
+    return copy;
 }
 
 int16_t* copyOut(const int16_t* values, int16_t count) {

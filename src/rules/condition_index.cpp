@@ -8,16 +8,6 @@ namespace infero {
 
 namespace {
 
-constexpr std::string_view kSeparators[] = {" or ", " and "};
-
-}  // namespace
-
-std::string_view ConditionIndex::separatorText(SeparatorWord word) {
-    return kSeparators[static_cast<int>(word)];
-}
-
-namespace {
-
 // A separator's spaces may stand where a parenthesis is now and a space later.
 inline bool mayBecomeSpace(char c) {
     return c == ' ' || c == '(' || c == ')';
@@ -77,33 +67,6 @@ void ConditionIndex::build(char* begin, const char* end) {
         nextOr[at] = orAt;
         nextAnd[at] = andAt;
     }
-}
-
-int ConditionIndex::parenthesisBalance(const char* begin, const char* end) const {
-    return balanceFrom_[offset(begin)] - balanceFrom_[offset(end)];
-}
-
-char* ConditionIndex::matchingParenthesis(const char* open, const char* end) const {
-    const int close = matches_[offset(open)];
-    return close >= 0 && close < offset(end) ? base_ + close : nullptr;
-}
-
-char* ConditionIndex::firstOpening(const char* begin, const char* end) const {
-    // A place that held a "(" holds one still unless its pair was removed.
-    for (int at = nextOpening_[offset(begin)]; at < offset(end); at = nextOpening_[at + 1]) {
-        if (base_[at] == '(') return base_ + at;
-    }
-    return nullptr;
-}
-
-char* ConditionIndex::firstSeparator(const char* begin, const char* end, SeparatorWord word) const {
-    const std::string_view separator = separatorText(word);
-    const std::vector<int>& next = nextSeparator_[static_cast<int>(word)];
-    const int lastStart = offset(end) - static_cast<int>(separator.size());
-    for (int at = next[offset(begin)]; at <= lastStart; at = next[at + 1]) {
-        if (startsWith(base_ + at, separator)) return base_ + at;
-    }
-    return nullptr;
 }
 
 }  // namespace infero

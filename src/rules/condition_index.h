@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/operand_text.h"
+
 namespace infero {
 
 enum class SeparatorWord : uint8_t { Or, And };
@@ -57,5 +59,38 @@ private:
     std::vector<int> nextSeparator_[2];
     std::vector<int> closings_;  // while building: the ")" not matched yet
 };
+
+// The lookups run several times for every operator of every rule, so they are inline.
+
+inline std::string_view ConditionIndex::separatorText(SeparatorWord word) {
+    return word == SeparatorWord::Or ? " or " : " and ";
+}
+
+inline int ConditionIndex::parenthesisBalance(const char* begin, const char* end) const {
+    return balanceFrom_[offset(begin)] - balanceFrom_[offset(end)];
+}
+
+inline char* ConditionIndex::matchingParenthesis(const char* open, const char* end) const {
+    const int close = matches_[offset(open)];
+    return close >= 0 && close < offset(end) ? base_ + close : nullptr;
+}
+
+inline char* ConditionIndex::firstOpening(const char* begin, const char* end) const {
+    // A place that held a "(" holds one still unless its pair was removed.
+    for (int at = nextOpening_[offset(begin)]; at < offset(end); at = nextOpening_[at + 1]) {
+        if (base_[at] == '(') return base_ + at;
+    }
+    return nullptr;
+}
+
+inline char* ConditionIndex::firstSeparator(const char* begin, const char* end, SeparatorWord word) const {
+    const std::string_view separator = separatorText(word);
+    const std::vector<int>& next = nextSeparator_[static_cast<int>(word)];
+    const int lastStart = offset(end) - static_cast<int>(separator.size());
+    for (int at = next[offset(begin)]; at <= lastStart; at = next[at + 1]) {
+        if (startsWith(base_ + at, separator)) return base_ + at;
+    }
+    return nullptr;
+}
 
 }  // namespace infero
