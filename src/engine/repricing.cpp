@@ -316,20 +316,22 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
         now.frame = binary ? std::max(left->frame, last.frame) : last.frame;
         RangeEntry* entry = cache_->entries.range(r, start[i], i);
         if (entry == nullptr || cache_->frames.hasClosed(entry->conditions.frame)) continue;
-        // A kept estimate that met a costing flag holds while that estimate
-        // runs, and so does what it gives worked out again; one that met none
-        // cannot have read a literal that counts only inside one.
-        if (now.frame > entry->conditions.frame.index) return Repriced::Failed;
         now.entry = entry;
         now.worked = true;
-        // Needed no question before, or decided without asking: still so.
+        // Needed no question before, or decided without asking: still so,
+        // as long as the kept estimate holds, whatever its operands cost now.
         // With Short Circuit on what fell in it is evaluated first, which
         // proves nothing where its evaluation reads only what is known: a
         // fresh estimate evaluates no operand that its evaluation leaves unread.
         if (entry->cost == 0) {
             if (shortCircuit == 1 && now.proves && now.value < 0) return Repriced::Failed;
+            now.frame = entry->conditions.frame.index;
             continue;
         }
+        // A kept estimate that met a costing flag holds while that estimate
+        // runs, and so does what it gives worked out again; one that met none
+        // cannot have read a literal that counts only inside one.
+        if (now.frame > entry->conditions.frame.index) return Repriced::Failed;
         if (!binary) {
             if (!last.worked) return Repriced::Failed;
             now.cost = last.cost;
