@@ -10,9 +10,9 @@
 // - a terminator cut at a separator, which ends an operand text; lookups take
 //   the end of their operand text;
 // - a pair of parentheses around a whole operand text overwritten with spaces.
-//   The pair matched itself, so removing it changes no other match, and it
-//   lies in the spaces before or after the words of every operand text that
-//   still holds it.
+//   A "(" and its own ")" with a balanced text between them, so removing them
+//   changes no other match; and they lie in the spaces before or after the
+//   words of every operand text that still holds them.
 #pragma once
 
 #include <cstdint>
