@@ -75,6 +75,15 @@ int16_t decidedWithoutAsking(int16_t first, int16_t last, int16_t r, int16_t op,
                              bool& decided) {
     decided = false;
     if (cost != 0 || shortCircuit != 1) return RESULT_OK;
+    // A literal of an answered question or a decided decision evaluates to
+    // what is known without changing anything.
+    if (first == last) {
+        const int8_t known = literalValueNow(rules[r], rules[r].code[first] - TOKEN_LITERAL);
+        if (known >= 0) {
+            decided = decides(op, known);
+            return RESULT_OK;
+        }
+    }
     int16_t x = 0;
     const FreeEvaluation mark = beginFreeEvaluation();
     if (int16_t result = evaluateRange(first, last, r, x)) {
