@@ -387,35 +387,42 @@ bool Repricing::estimateRuleNow(int16_t r, int16_t& cost, int depth) {
     std::vector<OperandNow>& list = scratch_[static_cast<size_t>(depth)];
     list.resize(static_cast<size_t>(length));
     OperandNow* operands = list.data();
+    const int16_t* takers = cache_->operands.takersOf(r);
     for (int16_t i = 0; i < length; ++i) {
         const int16_t token = rule.code[i];
         OperandNow& now = operands[i];
         now = {0, -1, false, false, false, nullptr, -1};
         if (token >= TOKEN_LITERAL) {
             const int k = token - TOKEN_LITERAL;
-            if (!literalCostNow(rule, k, now.cost) && !estimateLiteralNow(rule, k, now.cost, depth)) continue;
-            if (now.cost == 0) now.value = literalValueNow(rule, k);
-            now.worked = true;
-            continue;
-        }
-        const OperandNow& last = operands[i - 1];
-        if (token == TOKEN_NOT) {
+            if (literalCostNow(rule, k, now.cost) || estimateLiteralNow(rule, k, now.cost, depth)) {
+                if (now.cost == 0) now.value = literalValueNow(rule, k);
+                now.worked = true;
+            }
+        } else if (token == TOKEN_NOT) {
+            const OperandNow& last = operands[i - 1];
             now = {last.cost, notOf(last.value), last.worked, false, false, nullptr, -1};
-            continue;
+        } else {
+            const OperandNow& last = operands[i - 1];
+            const OperandNow& left = operands[start[i - 1] - 1];
+            // The left operand is estimated first, the right one only where
+            // the left one leaves the node open.
+            if (!left.worked) return false;
+            bool decided = false;
+            if (!evaluatesFreely(token, left, decided)) return false;
+            if (!decided) {
+                if (!last.worked) return false;
+                if (!evaluatesFreely(token, last, decided)) return false;
+            }
+            now.cost = decided ? int16_t{0} : addCosts(left.cost, last.cost);
+            now.value = valueOfOperator(token, left, last);
+            now.worked = true;
         }
-        const OperandNow& left = operands[start[i - 1] - 1];
-        // The left operand is estimated first, the right one only where the
-        // left one leaves the node open.
-        if (!left.worked) return false;
+        // A left operand that fails its operator fails the rule before its
+        // right operand, and what that would estimate, is looked at.
+        const int16_t taker = takers[i];
+        if (taker < 0 || rule.code[taker] == TOKEN_NOT || start[taker - 1] - 1 != i) continue;
         bool decided = false;
-        if (!evaluatesFreely(token, left, decided)) return false;
-        if (!decided) {
-            if (!last.worked) return false;
-            if (!evaluatesFreely(token, last, decided)) return false;
-        }
-        now.cost = decided ? int16_t{0} : addCosts(left.cost, last.cost);
-        now.value = valueOfOperator(token, left, last);
-        now.worked = true;
+        if (!now.worked || !evaluatesFreely(rule.code[taker], now, decided)) return false;
     }
     if (!operands[length - 1].worked) return false;
     for (int16_t i = 0; i < length; ++i) {
