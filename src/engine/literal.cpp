@@ -6,7 +6,7 @@
 
 namespace infero {
 
-int16_t checkDecisionLiteral(const Rule& rule, int16_t n) {
+int16_t badDecisionLiteral(const Rule& rule, int16_t n) {
     if (n > decisionCount) {
         setErrorText("'if' part of Rule %d: decision %d does not exist!", rule.number, n);
         failedRule = rule.number;
@@ -21,7 +21,7 @@ int16_t checkDecisionLiteral(const Rule& rule, int16_t n) {
     return RESULT_OK;
 }
 
-int16_t checkQuestionLiteral(const Rule& rule, int16_t q) {
+int16_t badQuestionLiteral(const Rule& rule, int16_t q) {
     if (q > questionCount) {
         setErrorText("Rule %d: Q%d does not exist!", rule.number, q);
         failedRule = rule.number;

@@ -6,16 +6,27 @@
 
 #include <cstdint>
 
+#include "engine/consultation.h"
 #include "kb/model.h"
 
 namespace infero {
 
+// Reports a decision literal n of rule that names no decision, or a question
+// literal q that names no question: the message, failedRule and the result.
+int16_t badDecisionLiteral(const Rule& rule, int16_t n);
+int16_t badQuestionLiteral(const Rule& rule, int16_t q);
+
 // RESULT_BAD_DECISION, with its message and failedRule, when decision literal
-// n of rule names no decision; RESULT_OK otherwise.
-int16_t checkDecisionLiteral(const Rule& rule, int16_t n);
+// n of rule names no decision; RESULT_OK otherwise. Asked for every literal
+// met, so the check is inline and only the report is not.
+inline int16_t checkDecisionLiteral(const Rule& rule, int16_t n) {
+    return n >= 1 && n <= decisionCount ? int16_t{RESULT_OK} : badDecisionLiteral(rule, n);
+}
 // RESULT_BAD_QUESTION, with the estimate's message and failedRule, when
 // question literal q of rule names no question; RESULT_OK otherwise.
-int16_t checkQuestionLiteral(const Rule& rule, int16_t q);
+inline int16_t checkQuestionLiteral(const Rule& rule, int16_t q) {
+    return q >= 1 && q <= questionCount ? int16_t{RESULT_OK} : badQuestionLiteral(rule, q);
+}
 // Question q exists and has an answer a.
 inline bool answerExists(int16_t q, int16_t a) {
     return q >= 1 && q <= questionCount && a >= 1 && a <= questions[q - 1].answerCount;
