@@ -171,11 +171,16 @@ void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving, int16_
     const int16_t kept = keptCostBefore(n);
     cache.dropValue(cache.graph.settlingNode(n));
     cache.dropValue(cache.graph.decisionCostNode(n));
-    // What the literal costs once no estimate of n runs. While one does, a
-    // kept reader worked out from n being proved holds only inside it, so
-    // what reads n goes stale as before. A literal that costs what it cost
-    // (a decision that needed a question starts being proved) changes
-    // nothing that reads it.
+    // While n's estimate runs its literal counts 1, whatever n is. The
+    // estimate's start made stale what read n before, so a kept reader was
+    // worked out inside it and read the 1: it met n's costing flag and holds
+    // only inside the estimate, or it met n being proved, which counts 1
+    // without the flag. Only the end of that proof lets such a reader live
+    // past the estimate, so only then does what reads n go stale.
+    if (decision.costing == 1 && oldProving == 0) return;
+    // What the literal costs once no estimate of n runs. A literal that costs
+    // what it cost (a decision that needed a question starts being proved)
+    // changes nothing that reads it.
     const int16_t known = knownCostBefore(oldValue, oldProving);
     const int16_t before = known >= 0 ? known : costBefore >= 0 ? costBefore : kept;
     const std::span<const NodeId> readers = cache.graph.readersOf(cache.graph.decisionCostNode(n));
