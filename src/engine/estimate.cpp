@@ -21,6 +21,25 @@ namespace {
 // decisions; counting it as one question, like a decision being proved,
 // ends the estimate and leaves the circle for the prover to report. An
 // estimate never goes round a circle of the rules.
+// Decision n's literal estimate worked out: apart from the checks before it,
+// so that the many estimates that find their result kept stay small calls.
+__attribute__((noinline)) int16_t estimateDecisionLiteralAfresh(int16_t n, int16_t& cost) {
+    const CacheWork work = beginDecisionCost(n);
+    const uint64_t mark = stateMark();
+    int16_t v = -1;
+    if (int16_t result = settleDecision(n, v)) return result;
+    if (v != -1) {
+        cost = 0;
+    } else if (firstNeedKnown(n, mark, cost)) {
+        // The settling estimated every rule in this same state.
+    } else if (int16_t result = estimateDecisionCost(n, cost)) {
+        if (result == RESULT_LEFT_OPEN) abandonDecisionCost(work, n);
+        return result;
+    }
+    endDecisionCost(work, n, cost);
+    return RESULT_OK;
+}
+
 int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
     switch (circleOf(decisions[n - 1])) {
         case OnCircle::BeingEstimated:
@@ -38,20 +57,7 @@ int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
         return RESULT_OK;
     }
     if (findDecisionCost(n, cost)) return RESULT_OK;
-    const CacheWork work = beginDecisionCost(n);
-    const uint64_t mark = stateMark();
-    int16_t v = -1;
-    if (int16_t result = settleDecision(n, v)) return result;
-    if (v != -1) {
-        cost = 0;
-    } else if (firstNeedKnown(n, mark, cost)) {
-        // The settling estimated every rule in this same state.
-    } else if (int16_t result = estimateDecisionCost(n, cost)) {
-        if (result == RESULT_LEFT_OPEN) abandonDecisionCost(work, n);
-        return result;
-    }
-    endDecisionCost(work, n, cost);
-    return RESULT_OK;
+    return estimateDecisionLiteralAfresh(n, cost);
 }
 
 int16_t estimateLiteral(int16_t position, int16_t r, int16_t& cost) {
@@ -261,6 +267,23 @@ bool isCompleteRange(int16_t first, int16_t last, int16_t r) {
     return isCompleteExpression(rules[r].code, first, last);
 }
 
+// The estimate of a range of more than one token worked out: apart from the
+// checks before it, so that the many estimates that find their result kept,
+// and those of single literals, stay small calls.
+__attribute__((noinline)) int16_t estimateRangeAfresh(int16_t first, int16_t last, int16_t r, int16_t& cost) {
+    const CacheWork work = beginRangeCost();
+    if (shortCircuit != 1 && isCompleteRange(first, last, r)) return sumRange(work, first, last, r, cost);
+    const int16_t result = rules[r].code[last] != TOKEN_NOT
+                               ? estimateBinary(first, last, r, cost)
+                               : estimateCost(first, static_cast<int16_t>(last - 1), r, cost);
+    if (result != RESULT_OK) {
+        abandonWork(work);
+        return result;
+    }
+    endRangeCost(work, r, first, last, cost);
+    return RESULT_OK;
+}
+
 }  // namespace
 
 bool isCompleteExpression(const int16_t* code, int16_t first, int16_t last) {
@@ -288,17 +311,7 @@ int16_t estimateCost(int16_t first, int16_t last, int16_t r, int16_t& cost) {
         return estimateLiteral(first, r, cost);
     }
     if (findRangeCost(r, first, last, cost)) return RESULT_OK;
-    const CacheWork work = beginRangeCost();
-    if (shortCircuit != 1 && isCompleteRange(first, last, r)) return sumRange(work, first, last, r, cost);
-    const int16_t result = rule.code[last] != TOKEN_NOT
-                               ? estimateBinary(first, last, r, cost)
-                               : estimateCost(first, static_cast<int16_t>(last - 1), r, cost);
-    if (result != RESULT_OK) {
-        abandonWork(work);
-        return result;
-    }
-    endRangeCost(work, r, first, last, cost);
-    return RESULT_OK;
+    return estimateRangeAfresh(first, last, r, cost);
 }
 
 int16_t estimateDecisionCost(int16_t n, int16_t& cost) {
