@@ -81,6 +81,7 @@ void Decidability::decisionGotValue(int16_t n) {
         }
         isUndecided_[static_cast<size_t>(n)] = false;
         if (--undecided_ == 0) {
+            undecidedList_.clear();
             ++generation_;
             std::fill(mayChange_.begin(), mayChange_.end(), 0);
         }
@@ -169,15 +170,19 @@ void Decidability::decisionChanged(int16_t n) {
 // worked out until n has its value.
 void Decidability::addUndecided(int16_t n) {
     isUndecided_[static_cast<size_t>(n)] = true;
+    undecidedList_.push_back(n);
     ++undecided_;
     markMeeters(n);
 }
 
-// A proof given up opens the way through n again to what it needs.
+// A proof given up opens the way through n again to what it needs. The
+// list also holds decisions that have their value since: they are dropped
+// here, and the others are taken in number order.
 void Decidability::proofLeftOpen() {
     if (!usable_) return;
-    for (size_t n = 1; n < isUndecided_.size(); ++n)
-        if (isUndecided_[n]) markMeeters(static_cast<int16_t>(n));
+    std::erase_if(undecidedList_, [this](int16_t n) { return !isUndecided_[static_cast<size_t>(n)]; });
+    std::sort(undecidedList_.begin(), undecidedList_.end());
+    for (const int16_t n : undecidedList_) markMeeters(n);
 }
 
 // A settling goes no further than a decision with a value, nor past one

@@ -87,7 +87,8 @@ private:
     // Decisions decided here that have no value yet, and those whose
     // settling can meet one: marked with the present generation.
     int32_t undecided_ = 0;
-    std::vector<bool> isUndecided_;  // by decision number
+    std::vector<bool> isUndecided_;       // by decision number
+    std::vector<int16_t> undecidedList_;  // the same, and some decided since
     uint32_t generation_ = 1;
     std::vector<uint32_t> mark_;    // by decision number
     std::vector<uint32_t> passed_;  // by decision number: what can meet it is marked too
