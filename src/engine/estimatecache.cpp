@@ -188,10 +188,6 @@ void noteDecisionChanged(int16_t n, int16_t oldValue, int16_t oldProving, int16_
                           : decision.value != -1 ? int16_t{0}
                                                  : int16_t{-1};
     if (decision.costing != 1 && before >= 0 && after >= 0 && after == before) return;
-    // While n's own estimate runs its literal counts 1 whatever else changes,
-    // and what read it since that estimate began holds only inside it. Only
-    // what read n being proved holds beyond, and goes stale once it is not.
-    if (decision.costing == 1 && oldProving == 0) return;
     if (decision.costing == 1 || before < 0 || after < 0 || after > before) {
         for (const NodeId reader : readers) cache.markStale(reader);
         return;
