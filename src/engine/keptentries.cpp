@@ -33,6 +33,12 @@ void KeptEntries::clearAll() {
     for (uint32_t& generation : ruleGeneration_) ++generation;
 }
 
+void KeptEntries::keepWholeOnly(int16_t r, int16_t last, int16_t cost) {
+    RangeEntry& whole = rangeSlot(r, last);
+    whole.generation = ++ruleGeneration_[static_cast<size_t>(r)];
+    whole.cost = cost;
+}
+
 void KeptEntries::keepRange(int16_t r, int16_t first, int16_t last, int16_t cost,
                             const Conditions& conditions) {
     rangeSlot(r, last) = {ruleGeneration_[static_cast<size_t>(r)], first, cost, conditions};

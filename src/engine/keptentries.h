@@ -64,6 +64,10 @@ public:
     // Keeps the estimate of first..last of rule r from the present state.
     void keepRange(int16_t r, int16_t first, int16_t last, int16_t cost, const Conditions& conditions);
 
+    // Gives the kept estimate of rule r's whole code, ending at last, a new
+    // cost and drops the ranges inside it.
+    void keepWholeOnly(int16_t r, int16_t last, int16_t cost);
+
     ValueEntry& decisionCost(int16_t n) { return decisionCosts_[static_cast<size_t>(n - 1)]; }
     ValueEntry& settling(int16_t n) { return settlings_[static_cast<size_t>(n - 1)]; }
 

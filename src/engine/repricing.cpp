@@ -284,6 +284,10 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
     }
     const int16_t* start = cache_->operands.of(r);
     if (!cache_->entries.isKept(cache_->graph.ruleNode(r)) || start == nullptr) return Repriced::Failed;
+    if (shortCircuit != 1) {
+        const Repriced summed = repriceWholeRule(r, fallen);
+        if (summed != Repriced::Failed) return summed;
+    }
     operands_.resize(static_cast<size_t>(length));
     OperandNow* operands = operands_.data();
     bool lowered = false;
@@ -349,6 +353,36 @@ Repricing::Repriced Repricing::repriceRule(int16_t r, const FallenLiteral& falle
     for (int16_t i = 0; i < length; ++i)
         if (operands[i].entry != nullptr) operands[i].entry->cost = operands[i].cost;
     if (operands[length - 1].fell) return Repriced::NeedsNoQuestion;
+    return lowered ? Repriced::Changed : Repriced::Unchanged;
+}
+
+// With Short Circuit off every range costs the sum of its literals, so the
+// whole rule is worked out from its literals alone, without the ranges inside
+// it, which are dropped rather than worked out too: what reads the rule reads
+// only the whole. Failed where the whole is not kept with a cost, or a literal
+// is not known or holds only inside a frame the whole does not hold in.
+Repricing::Repriced Repricing::repriceWholeRule(int16_t r, const FallenLiteral& fallen) {
+    const Rule& rule = rules[r];
+    const auto last = static_cast<int16_t>(rule.codeLength - 1);
+    RangeEntry* whole = cache_->entries.range(r, 0, last);
+    if (whole == nullptr || whole->cost == 0 || cache_->frames.hasClosed(whole->conditions.frame))
+        return Repriced::Failed;
+    int16_t sum = 0;
+    bool lowered = false;
+    for (int16_t i = 0; i <= last; ++i) {
+        const int16_t token = rule.code[i];
+        if (token < TOKEN_LITERAL) continue;
+        const int k = token - TOKEN_LITERAL;
+        int16_t cost = 0;
+        int32_t frame = -1;
+        if (!literalCostWithin(rule, k, cost, frame) || frame > whole->conditions.frame.index)
+            return Repriced::Failed;
+        if (fallen.is(rule, k)) lowered = true;
+        sum = addCosts(sum, cost);
+    }
+    if (sum != whole->cost) lowered = true;
+    cache_->entries.keepWholeOnly(r, last, sum);
+    if (sum == 0) return Repriced::NeedsNoQuestion;
     return lowered ? Repriced::Changed : Repriced::Unchanged;
 }
 

@@ -91,6 +91,7 @@ private:
 
     Repriced repriceNode(NodeId node, const FallenLiteral& fallen);
     Repriced repriceRule(int16_t r, const FallenLiteral& fallen);
+    Repriced repriceWholeRule(int16_t r, const FallenLiteral& fallen);
     Repriced resettle(int16_t n);
     Repriced repriceDecisionCost(int16_t n);
 
