@@ -1,6 +1,7 @@
 // The estimate cache of one consultation as its parts see it: the reader
-// graph, where the rules' operands start, the kept entries, the settling bits and the costing frames, with
-// the epoch that every change of the consultation's state advances.
+// graph, where the rules' operands start, the kept entries, the settling bits
+// and the costing frames, with the epoch that every change of the
+// consultation's state advances.
 #pragma once
 
 #include <cstdint>

@@ -17,10 +17,6 @@ namespace infero {
 
 namespace {
 
-// A decision met again while its own estimate runs lies on a circle of
-// decisions; counting it as one question, like a decision being proved,
-// ends the estimate and leaves the circle for the prover to report. An
-// estimate never goes round a circle of the rules.
 // Decision n's literal estimate worked out: apart from the checks before it,
 // so that the many estimates that find their result kept stay small calls.
 __attribute__((noinline)) int16_t estimateDecisionLiteralAfresh(int16_t n, int16_t& cost) {
@@ -40,6 +36,10 @@ __attribute__((noinline)) int16_t estimateDecisionLiteralAfresh(int16_t n, int16
     return RESULT_OK;
 }
 
+// A decision met again while its own estimate runs lies on a circle of
+// decisions; counting it as one question, like a decision being proved,
+// ends the estimate and leaves the circle for the prover to report. An
+// estimate never goes round a circle of the rules.
 int16_t estimateDecisionLiteral(int16_t n, int16_t& cost) {
     switch (circleOf(decisions[n - 1])) {
         case OnCircle::BeingEstimated:
